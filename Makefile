@@ -1,0 +1,28 @@
+# Thin front door over CMake. `make` builds the plug-ins into build/octave/;
+# `make demo` and `make test` first install whatever is missing.
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+OCTAVE ?= octave-cli --norc --no-history --quiet
+
+.PHONY: all build deps test demo clean
+
+all: build
+
+build:
+	@command -v mkoctfile >/dev/null || { echo "mkoctfile not found: run 'make deps' (Debian: octave liboctave-dev)"; exit 1; }
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+deps:
+	@bash scripts/install-deps.sh
+
+test: deps
+	$(MAKE) build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+demo: deps
+	$(MAKE) build
+	$(OCTAVE) --path $(BUILD)/octave demo/rbfdemo.m
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,34 @@
+// Gaussian-kernel arithmetic on raw arrays: no host types, no state, no
+// allocation. Every function returns exactly the bits of the loop order
+// documented beside it; faster paths inside rbf_kernel.cpp must keep them.
+//
+// Points are `d` consecutive doubles. A center matrix is column-major with
+// `d` rows: center i starts at element i*d. Counts are 32-bit signed and a
+// count of zero or less means "none". Callers guarantee the arrays hold what
+// the counts say; nothing here checks.
+#ifndef RBF_KERNEL_H
+#define RBF_KERNEL_H
+
+#include <cstdint>
+
+namespace rbf {
+
+// s = 0; for k in 0..d-1: s = s + (a[k]-b[k])*(a[k]-b[k]), each step rounded.
+double squared_distance(const double* a, const double* b, int32_t d);
+
+// exp(-((squared_distance(a, b, d) / sigma) / sigma)): two rounded divisions,
+// never one by sigma*sigma.
+double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma);
+
+// f = 0; for i in 0..n-1: f = f + gaussian_kernel(center_i, x) * weights[i].
+double expansion_value(const double* weights, const double* centers, int32_t d,
+                       int32_t n, const double* x, double sigma);
+
+// sqrt(total), total = 0; for i, for j (row-major over all n*n pairs):
+// total = total + gaussian_kernel(center_i, center_j) * (weights[i]*weights[j]).
+double expansion_norm(const double* weights, const double* centers, int32_t d,
+                      int32_t n, double sigma);
+
+}  // namespace rbf
+
+#endif

@@ -1,0 +1,261 @@
+// The three gateways driven through the test host: fixed messages and their
+// order, argument roles, the count conversion and cap, and every refusal.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "../gateways/mex_frame.h"
+#include "rbf_kernel.h"
+#include "reference.h"
+#include "test_host.h"
+
+extern "C" {
+void rbfpair_mexFunction(int, mxArray*[], int, const mxArray*[]);
+void rbfeval_mexFunction(int, mxArray*[], int, const mxArray*[]);
+void rbfmagnitude_mexFunction(int, mxArray*[], int, const mxArray*[]);
+}
+
+namespace {
+
+using testhost::Array;
+using testhost::call;
+using testhost::column;
+using testhost::hollow;
+using testhost::matrix;
+using testhost::Outcome;
+using testhost::row;
+using testhost::scalar;
+
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const std::size_t k2to31 = std::size_t{1} << 31;
+
+struct Plugin {
+  const char* name;
+  testhost::Entry entry;
+  int inputs;
+  const char* inputs_message;
+};
+
+const Plugin kPlugins[] = {
+    {"rbfpair", rbfpair_mexFunction, 3, " 3 inputs required."},
+    {"rbfeval", rbfeval_mexFunction, 5, " 5 inputs required."},
+    {"rbfmagnitude", rbfmagnitude_mexFunction, 4, " 4 inputs required."},
+};
+
+TEST(Frame, ArityMessagesComeFirstAndInOrder) {
+  const Array filler = scalar(1.0);
+  for (const Plugin& p : kPlugins) {
+    for (int nrhs = 0; nrhs <= 6; ++nrhs) {
+      for (int nlhs = 0; nlhs <= 2; ++nlhs) {
+        const std::vector<const Array*> args(nrhs, &filler);
+        const Outcome out = call(p.entry, nlhs, args);
+        const bool arity_ok = nrhs == p.inputs && nlhs == 1;
+        EXPECT_EQ(arity_ok, out.ok) << p.name << " nlhs=" << nlhs << " nrhs=" << nrhs;
+        if (arity_ok) continue;
+        EXPECT_EQ(nrhs != p.inputs ? p.inputs_message : " 1 output required.", out.message)
+            << p.name << " nlhs=" << nlhs << " nrhs=" << nrhs;
+        EXPECT_EQ("", out.identifier);
+        // No argument is touched before both checks passed.
+        ASSERT_EQ(1u, out.accesses.size()) << p.name;
+        EXPECT_EQ("mexErrMsgTxt", out.accesses[0].function);
+      }
+    }
+  }
+}
+
+TEST(Frame, CountFromScalar) {
+  const struct {
+    double in;
+    int32_t out;
+  } cases[] = {
+      {2.9, 2},          {-0.7, 0},           {-3.0, -3},           {0.0, 0},
+      {2147483647.9, 2147483647}, {2147483648.0 - 0.1, 2147483647},
+      {-2147483648.0, INT32_MIN}, {-2147483648.9, INT32_MIN},
+      {2147483648.0, INT32_MIN},  {-2147483649.0, INT32_MIN},
+      {1e10, INT32_MIN}, {-1e10, INT32_MIN},  {kNaN, INT32_MIN},    {kInf, INT32_MIN},
+      {-kInf, INT32_MIN}, {4.9e-324, 0},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.out, rbf::gateway::count_from_scalar(c.in)) << c.in;
+  }
+}
+
+// Distinct random arguments, so a swapped role changes the result.
+TEST(Gateways, ArgumentsTakeTheirRoles) {
+  Sampler sample(3);
+  for (int trial = 0; trial < 50; ++trial) {
+    const int32_t d = sample.uniform(0, 9);
+    const int32_t columns = sample.uniform(0, 12);
+    const Array centers = matrix(d, columns, sample.values(static_cast<std::size_t>(d) * columns, 0.01));
+    const Array weights = row(sample.values(columns + 2, 0.01));
+    const Array x = column(sample.values(d, 0.01));
+    const Array y = matrix(1, d + 3, sample.values(d + 3, 0.01));
+    const double sigma = sample.sigma(0.1);
+    const double count = sample.uniform(-2, columns + 3) + 0.5;
+    const int32_t n_eval = std::min<int32_t>(rbf::gateway::count_from_scalar(count), columns);
+    const int32_t n_norm = std::min<int32_t>(rbf::gateway::count_from_scalar(count), columns);
+
+    Outcome out = call(rbfpair_mexFunction, 1, {x, y, scalar(sigma)});
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(bits(reference::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)), bits(out.value));
+
+    out = call(rbfeval_mexFunction, 1, {weights, centers, x, scalar(count), scalar(sigma)});
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(bits(reference::expansion_value(weights.real.data(), centers.real.data(), d, n_eval,
+                                              x.real.data(), sigma)),
+              bits(out.value));
+
+    out = call(rbfmagnitude_mexFunction, 1, {weights, centers, scalar(n_norm), scalar(sigma)});
+    ASSERT_TRUE(out.ok) << out.message;
+    EXPECT_EQ(bits(reference::expansion_norm(weights.real.data(), centers.real.data(), d, n_norm, sigma)),
+              bits(out.value));
+  }
+}
+
+TEST(Gateways, ShapesThatSetTheDimension) {
+  // A 1x5 x has d = 1: only the first elements of x and y count.
+  Outcome out = call(rbfpair_mexFunction, 1, {row({0, 9, 9, 9, 9}), row({2, 7}), scalar(1.0)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(bits(runtime_exp(-4.0)), bits(out.value));
+
+  // x with no rows: kernel 1; the worked example; only sigma's first element counts.
+  out = call(rbfpair_mexFunction, 1, {matrix(0, 3), matrix(0, 0), scalar(2.0)});
+  EXPECT_EQ(bits(1.0), bits(out.value));
+  out = call(rbfpair_mexFunction, 1, {column({0, 0}), column({3, 4}), row({5, 0, kNaN})});
+  EXPECT_EQ(bits(runtime_exp(-1.0)), bits(out.value));
+
+  // Logical and integer classes are accepted as scalars.
+  Array logical_count = testhost::of_class("logical", {1.0});
+  out = call(rbfmagnitude_mexFunction, 1, {row({-2.5}), column({1, 2}), logical_count, scalar(1)});
+  EXPECT_EQ(bits(2.5), bits(out.value));
+}
+
+TEST(Gateways, EvalCountIsConvertedAndCapped) {
+  const Array weights = row({1, 10, 100});
+  const Array centers = matrix(2, 3, {0, 0, 0, 0, 0, 0});
+  const Array x = column({0, 0});
+  const struct {
+    double count;
+    double expected;
+  } cases[] = {{3.0, 111}, {1e6, 111}, {2147483647.0, 111}, {2.5, 11}, {1.0, 1},
+               {0.0, 0},  {-4.0, 0},  {kNaN, 0},   {kInf, 0},  {-kInf, 0}, {3e9, 0}};
+  for (const auto& c : cases) {
+    const Outcome out = call(rbfeval_mexFunction, 1, {weights, centers, x, scalar(c.count), scalar(1.0)});
+    ASSERT_TRUE(out.ok) << c.count << ": " << out.message;
+    EXPECT_EQ(bits(c.expected), bits(out.value)) << c.count;
+  }
+  // No columns: nothing is summed whatever the count; no rows: sum of weights.
+  Outcome out = call(rbfeval_mexFunction, 1, {matrix(0, 0), matrix(4, 0), matrix(0, 0), scalar(5), scalar(1)});
+  EXPECT_EQ(bits(0.0), bits(out.value));
+  out = call(rbfeval_mexFunction, 1, {weights, matrix(0, 3), matrix(0, 0), scalar(2), scalar(3)});
+  EXPECT_EQ(bits(11.0), bits(out.value));
+}
+
+TEST(Gateways, MagnitudeCountIsConvertedNotCapped) {
+  const Array weights = row({3, 4, 100});
+  const Array centers = matrix(1, 3, {0, 1e10, 2e10});
+  const struct {
+    double count;
+    double expected;
+  } cases[] = {{2.7, 5}, {1, 3}, {0, 0}, {-1, 0}, {kNaN, 0}, {-kInf, 0}, {kInf, 0}, {3e9, 0}};
+  for (const auto& c : cases) {
+    const Outcome out = call(rbfmagnitude_mexFunction, 1, {weights, centers, scalar(c.count), scalar(1.0)});
+    ASSERT_TRUE(out.ok) << c.count << ": " << out.message;
+    EXPECT_EQ(bits(c.expected), bits(out.value)) << c.count;
+  }
+}
+
+struct Refusal {
+  const char* what;
+  testhost::Entry entry;
+  std::vector<Array> args;
+  const char* identifier;
+  const char* message_part;  // the message names the argument
+};
+
+std::vector<Refusal> refusals() {
+  const Array ok = scalar(1.0);
+  const Array c23 = matrix(2, 3);
+  const Array w3 = row({1, 2, 3});
+  const Array x2 = column({1, 2});
+  Array single = testhost::of_class("single", {1.0});
+  Array int32 = testhost::of_class("int32", {1.0});
+  Array chars = testhost::of_class("char", {65.0});
+  Array cell = testhost::of_class("cell", {});
+  Array handle = testhost::of_class("function_handle", {});
+  Array logical = testhost::of_class("logical", {1.0});
+  Array sparse = testhost::sparse_scalar(1.0);
+  Array cplx = testhost::complex_scalar(1.0);
+  return {
+      // Array arguments must be real, full double.
+      {"single x", rbfpair_mexFunction, {single, ok, ok}, "rbfpair:invalidType", "'x'"},
+      {"int32 y", rbfpair_mexFunction, {ok, int32, ok}, "rbfpair:invalidType", "'y'"},
+      {"logical weights", rbfeval_mexFunction, {logical, c23, x2, ok, ok}, "rbfeval:invalidType", "'weights'"},
+      {"sparse centers", rbfeval_mexFunction, {w3, sparse, x2, ok, ok}, "rbfeval:invalidType", "'centers'"},
+      {"complex x", rbfeval_mexFunction, {w3, c23, cplx, ok, ok}, "rbfeval:invalidType", "'x'"},
+      {"cell centers", rbfmagnitude_mexFunction, {w3, cell, ok, ok}, "rbfmagnitude:invalidType", "'centers'"},
+      {"char weights", rbfmagnitude_mexFunction, {chars, c23, ok, ok}, "rbfmagnitude:invalidType", "'weights'"},
+      // Scalars must be real, full, numeric or logical, and not empty.
+      {"char sigma", rbfpair_mexFunction, {x2, x2, chars}, "rbfpair:invalidType", "'sigma'"},
+      {"complex sigma", rbfpair_mexFunction, {x2, x2, cplx}, "rbfpair:invalidType", "'sigma'"},
+      {"handle count", rbfeval_mexFunction, {w3, c23, x2, handle, ok}, "rbfeval:invalidType", "'count'"},
+      {"sparse count", rbfmagnitude_mexFunction, {w3, c23, sparse, ok}, "rbfmagnitude:invalidType", "'count'"},
+      {"empty sigma", rbfpair_mexFunction, {x2, x2, matrix(0, 0)}, "rbfpair:emptyScalar", "'sigma'"},
+      {"empty count", rbfeval_mexFunction, {w3, c23, x2, matrix(1, 0), ok}, "rbfeval:emptyScalar", "'count'"},
+      {"empty sigma", rbfmagnitude_mexFunction, {w3, c23, ok, matrix(0, 3)}, "rbfmagnitude:emptyScalar", "'sigma'"},
+      // Arrays shorter than what the call reads.
+      {"short y", rbfpair_mexFunction, {x2, row({1}), ok}, "rbfpair:tooShort", "'y'"},
+      {"x with rows, no columns", rbfpair_mexFunction, {matrix(2, 0), x2, ok}, "rbfpair:tooShort", "'x'"},
+      {"short x", rbfeval_mexFunction, {w3, c23, row({1}), ok, ok}, "rbfeval:tooShort", "'x'"},
+      {"short weights", rbfeval_mexFunction, {row({1}), c23, x2, scalar(2), ok}, "rbfeval:tooShort", "'weights'"},
+      {"short weights", rbfmagnitude_mexFunction, {row({1}), c23, scalar(2), ok}, "rbfmagnitude:tooShort", "'weights'"},
+      {"count beyond columns", rbfmagnitude_mexFunction, {w3, matrix(2, 2), scalar(3), ok}, "rbfmagnitude:countTooLarge", "'count'"},
+      // Extents beyond the 32-bit counts, with no data behind them.
+      {"2^31 rows of x", rbfpair_mexFunction, {hollow(k2to31, 1), hollow(k2to31, 1), ok}, "rbfpair:tooLarge", "'x'"},
+      {"2^31 rows of centers", rbfeval_mexFunction, {w3, hollow(k2to31, 0), x2, ok, ok}, "rbfeval:tooLarge", "'centers'"},
+      {"2^31 columns of centers", rbfeval_mexFunction, {w3, hollow(0, k2to31), x2, ok, ok}, "rbfeval:tooLarge", "'centers'"},
+      {"2^31 elements of centers", rbfeval_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfeval:tooLarge", "'centers'"},
+      {"2^31 rows of centers", rbfmagnitude_mexFunction, {w3, hollow(k2to31, 2), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
+      {"2^31 columns of centers", rbfmagnitude_mexFunction, {w3, hollow(1, k2to31), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
+      {"2^31 elements of centers", rbfmagnitude_mexFunction, {w3, hollow(2, 1u << 30), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
+  };
+}
+
+TEST(Gateways, RefusalsNameTheArgument) {
+  for (const Refusal& r : refusals()) {
+    std::vector<const Array*> args;
+    for (const Array& a : r.args) args.push_back(&a);
+    const Outcome out = call(r.entry, 1, args);
+    EXPECT_FALSE(out.ok) << r.what;
+    EXPECT_EQ(r.identifier, out.identifier) << r.what << ": " << out.message;
+    EXPECT_NE(std::string::npos, out.message.find(r.message_part)) << r.what << ": " << out.message;
+  }
+}
+
+// Short arrays are fine when nothing is read from them.
+TEST(Gateways, NothingReadNothingRequired) {
+  const Array empty = matrix(0, 0);
+  Outcome out = call(rbfeval_mexFunction, 1, {empty, matrix(3, 4), empty, scalar(0), scalar(1)});
+  EXPECT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(bits(0.0), bits(out.value));
+  out = call(rbfmagnitude_mexFunction, 1, {empty, matrix(3, 4), scalar(-2), scalar(1)});
+  EXPECT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(bits(0.0), bits(out.value));
+  // Huge weights or y extents are no limit; only the values read must exist.
+  out = call(rbfeval_mexFunction, 1, {row({2}), matrix(1, 1, {0}), column({0}), scalar(1), scalar(1)});
+  EXPECT_EQ(bits(2.0), bits(out.value));
+}
+
+TEST(Gateways, MessagesAreNeverFormatDirectives) {
+  // A class name with '%' must come through as text.
+  Array odd = testhost::of_class("%s%n", {});
+  const Outcome out = call(rbfpair_mexFunction, 1, {odd, odd, scalar(1)});
+  EXPECT_EQ("rbfpair:invalidType", out.identifier);
+  EXPECT_NE(std::string::npos, out.message.find("'%s%n'")) << out.message;
+}
+
+}  // namespace

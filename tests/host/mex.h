@@ -1,0 +1,34 @@
+// The test host's MEX interface: the host calls the gateways use, declared
+// here for our own array type so that C++ tests can drive mexFunction
+// directly. Errors are raised as C++ exceptions (testhost::HostError), which
+// like the real host's error call leave the gateway at once.
+#ifndef RBF_TEST_HOST_MEX_H
+#define RBF_TEST_HOST_MEX_H
+
+#include <cstddef>
+
+typedef std::size_t mwSize;
+struct mxArray;
+
+extern "C" {
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
+
+double* mxGetPr(const mxArray* a);
+double mxGetScalar(const mxArray* a);
+std::size_t mxGetM(const mxArray* a);
+std::size_t mxGetN(const mxArray* a);
+std::size_t mxGetNumberOfElements(const mxArray* a);
+bool mxIsDouble(const mxArray* a);
+bool mxIsComplex(const mxArray* a);
+bool mxIsSparse(const mxArray* a);
+bool mxIsNumeric(const mxArray* a);
+bool mxIsLogical(const mxArray* a);
+bool mxIsEmpty(const mxArray* a);
+const char* mxGetClassName(const mxArray* a);
+mxArray* mxCreateDoubleScalar(double value);
+void mxDestroyArray(mxArray* a);
+[[noreturn]] void mexErrMsgTxt(const char* message);
+[[noreturn]] void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
+}
+
+#endif

@@ -1,0 +1,72 @@
+// Arrays and calls for the test host. An Array is what a host argument
+// holds: class, complexity, sparsity, extents and real data. Extents may be
+// far larger than the data (dimensions of 2^31 and more with nothing
+// allocated): a gateway that reads such data unchecked reads past the vector,
+// which the sanitizer builds catch.
+#ifndef RBF_TEST_HOST_H
+#define RBF_TEST_HOST_H
+
+#include <cstddef>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "mex.h"
+
+struct mxArray {
+  std::string class_name = "double";
+  bool complex = false;
+  bool sparse = false;
+  std::size_t rows = 0;
+  std::size_t columns = 0;
+  std::vector<double> real;  // column-major real part, converted to double
+};
+
+namespace testhost {
+
+using Array = mxArray;
+using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
+
+struct HostError : std::runtime_error {
+  HostError(std::string id, const std::string& message)
+      : std::runtime_error(message), identifier(std::move(id)) {}
+  std::string identifier;  // empty for mexErrMsgTxt
+};
+
+// Every host call a gateway makes, in order, with the argument it named
+// (-1 for calls that name none or name an array that is no argument).
+struct Access {
+  std::string function;
+  int argument;
+};
+
+// A real full double rows x columns matrix holding `values` (zero-filled to
+// rows*columns when fewer are given and the product is small).
+Array matrix(std::size_t rows, std::size_t columns, std::vector<double> values = {});
+Array column(std::vector<double> values);
+Array row(std::vector<double> values);
+Array scalar(double value);
+// Extents with no data behind them.
+Array hollow(std::size_t rows, std::size_t columns);
+// An array of another class or kind; numeric classes keep `values`.
+Array of_class(const std::string& class_name, std::vector<double> values = {1.0});
+Array complex_scalar(double value);
+Array sparse_scalar(double value);
+
+struct Outcome {
+  bool ok = false;
+  double value = 0.0;
+  std::string identifier;  // of the refusal; empty for a fixed message
+  std::string message;
+  std::vector<Access> accesses;  // host calls made during the call
+};
+
+// Calls `entry` the way the host does: nrhs = args.size(), plhs with room
+// for max(nlhs, 1) outputs, result freed after it was read.
+Outcome call(Entry entry, int nlhs, const std::vector<const Array*>& args);
+Outcome call(Entry entry, int nlhs, std::initializer_list<Array> args);
+
+}  // namespace testhost
+
+#endif
