@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo clean
+.PHONY: all build deps test demo clean package install
 
 all: build
 
@@ -23,6 +23,15 @@ test: deps
 demo: deps
 	$(MAKE) build
 	$(OCTAVE) --path $(BUILD)/octave demo/rbfdemo.m
+
+# The Octave package $(BUILD)/rbfkernels-<version>.tar.gz, for pkg install.
+package: build
+	cmake --build $(BUILD) --target octave_package
+
+# The plug-ins and help files into $(PREFIX)/share/rbfkernels/octave
+# (PREFIX defaults to CMake's, /usr/local; DESTDIR stages the install).
+install: build
+	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,49 @@
+% RBFMAGNITUDE  Norm of a Gaussian kernel expansion in its Hilbert space.
+%   R = RBFMAGNITUDE(WEIGHTS, CENTERS, COUNT, SIGMA) returns
+%   sqrt(sum over i, j = 1..n of WEIGHTS(i)*WEIGHTS(j) * k(CENTERS(:, i),
+%   CENTERS(:, j))), where k(a, b) = exp(-((||a - b||^2 / SIGMA) / SIGMA))
+%   and n is COUNT.
+%
+%   Arguments
+%     WEIGHTS  real double array of any shape; its first n values in
+%              storage order are the weights.
+%     CENTERS  d x N real double matrix, one center a column. Its rows set
+%              the dimension d. It may hold spare columns beyond those in use.
+%     COUNT    real numeric or logical array; its first element is the
+%              number of centers in use.
+%     SIGMA    real numeric or logical array; its first element is the width.
+%
+%   Result
+%     R        1 x 1 real double; +0 when no term is in use.
+%
+%   The count: truncated toward zero. Zero or less, NaN, +-Inf and values
+%   outside the int32 range mean no terms. Unlike RBFEVAL, a count beyond
+%   the columns of CENTERS is refused, not capped.
+%
+%   Exact arithmetic: the pairs (1,1), (1,2), ..., (n,n) enter one sum in
+%   that order, each kernel value times WEIGHTS(i)*WEIGHTS(j), each operation
+%   rounded on its own; results repeat bit for bit. Rounding can leave the
+%   sum slightly negative for an expansion that cancels, giving NaN.
+%
+%   NaN and zero SIGMA: SIGMA is not checked. A NaN in a weight, center or
+%   SIGMA in use gives NaN (which NaN is not promised). SIGMA = 0 gives NaN
+%   for any expansion in use, since each center meets itself (0/0); a
+%   negative SIGMA acts as its absolute value.
+%
+%   Errors (the message names the argument, what was expected, what came):
+%     " 4 inputs required."        not exactly four arguments
+%     " 1 output required."        not exactly one output; assign the result
+%     rbfmagnitude:invalidType     WEIGHTS or CENTERS not a real, full double
+%                                  array, or COUNT or SIGMA not a real, full
+%                                  numeric or logical one
+%     rbfmagnitude:emptyScalar     COUNT or SIGMA is empty
+%     rbfmagnitude:tooShort        with n >= 1: WEIGHTS holds fewer than n
+%     rbfmagnitude:countTooLarge   n exceeds the columns of CENTERS
+%     rbfmagnitude:tooLarge        CENTERS has 2^31 or more rows, columns or
+%                                  elements
+%
+%   Example
+%     r = rbfmagnitude([3 4], [0 10], 2, 1)   % k = exp(-100) ~ 0: sqrt(9+16)
+%     r = 5
+%
+%   See also RBFPAIR, RBFEVAL.

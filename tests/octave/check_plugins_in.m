@@ -1,0 +1,34 @@
+function check_plugins_in(folder)
+  % The plug-ins the path finds are the ones in folder, `help` reads the help
+  % file beside each, and they compute the plain loops' values bit for bit.
+  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
+    found = which(name{1});
+    expected = fullfile(folder, [name{1} '.mex']);
+    if ~strcmp(canonicalize_file_name(found), canonicalize_file_name(expected))
+      error('%s: the path finds "%s", expected "%s"', name{1}, found, expected);
+    end
+    text = get_help_text(name{1});
+    if ~strncmp(strtrim(text), upper(name{1}), numel(name{1})) || isempty(strfind(text, [name{1} ':tooShort']))
+      error('%s: help does not read its help file; got "%s"', name{1}, text);
+    end
+  end
+
+  rand('seed', 7); randn('seed', 7);
+  for trial = 1:60
+    d = randi([0, 12]);
+    N = randi([1, 8]);
+    p = 0.03 * mod(trial, 2);
+    C = random_values(d, N, p);
+    w = random_values(1, N, p);
+    x = random_values(d, 1, p);
+    sigma = random_sigma();
+    count = random_count(N);
+    used = randi([0, N]);
+    context = sprintf('%s, trial %d', folder, trial);
+    assert_same_bits(rbfpair(C, x, sigma), ref_rbfpair(C, x, sigma), ['rbfpair, ' context]);
+    assert_same_bits(rbfeval(w, C, x, count, sigma), ref_rbfeval(w, C, x, count, sigma), ...
+                     ['rbfeval, ' context]);
+    assert_same_bits(rbfmagnitude(w, C, used, sigma), ref_rbfmagnitude(w, C, used, sigma), ...
+                     ['rbfmagnitude, ' context]);
+  end
+end

@@ -1,0 +1,36 @@
+function test_package()
+  % The package tarball named by RBF_PACKAGE installs with pkg into a scratch
+  % prefix, loads, computes exact values, shows its help and uninstalls.
+  % Every pkg list and prefix points into the scratch folder, so the user's
+  % own packages are neither seen nor touched.
+  tarball = getenv('RBF_PACKAGE');
+  if ~exist(tarball, 'file')
+    error('RBF_PACKAGE must name the package tarball; got "%s"', tarball);
+  end
+  scratch = tempname();
+  mkdir(scratch);
+  cleanup = onCleanup(@() remove_tree(scratch));
+  pkg('prefix', fullfile(scratch, 'share'), fullfile(scratch, 'lib'));
+  pkg('local_list', fullfile(scratch, 'local_list'));
+  pkg('global_list', fullfile(scratch, 'global_list'));
+
+  pkg('install', '-local', tarball);
+  installed = pkg('list');
+  if numel(installed) ~= 1 || ~strcmp(installed{1}.name, 'rbfkernels') ...
+     || isempty(strfind(tarball, ['rbfkernels-' installed{1}.version '.tar.gz']))
+    error('expected rbfkernels installed from %s alone', tarball);
+  end
+  folder = installed{1}.dir;
+
+  pkg('load', 'rbfkernels');
+  check_plugins_in(folder);
+  if ~any(strcmp(lookfor('Norm of a Gaussian kernel expansion'), 'rbfmagnitude'))
+    error('lookfor does not find rbfmagnitude');
+  end
+
+  pkg('unload', 'rbfkernels');
+  pkg('uninstall', '-local', 'rbfkernels');
+  if ~isempty(pkg('list')) || exist(folder, 'dir')
+    error('pkg uninstall left rbfkernels behind in %s', folder);
+  end
+end
