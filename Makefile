@@ -20,9 +20,11 @@ test: deps
 	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The demo's plot needs gnuplot; without it the demo runs and skips the plot.
 demo: deps
 	$(MAKE) build
-	$(OCTAVE) --path $(BUILD)/octave demo/rbfdemo.m
+	@bash scripts/install-deps.sh gnuplot-nox || echo "demo: gnuplot-nox not installed; no plot"
+	RBFDEMO_PNG=$(BUILD)/rbfdemo.png $(OCTAVE) --path $(BUILD)/octave --path demo demo/rbfdemo.m
 
 # The Octave package $(BUILD)/rbfkernels-<version>.tar.gz, for pkg install.
 package: build

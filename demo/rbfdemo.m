@@ -1,10 +1,106 @@
-% The three plug-ins on the worked examples, each printed beside the value
-% it must equal.
-k = rbfpair([0; 0], [3; 4], 5);
-printf('rbfpair([0;0], [3;4], 5)            = %.17g   (exp(-1)       = %.17g)\n', k, exp(-1));
-f = rbfeval([2 3], [0 1], 1, 2, 1);
-printf('rbfeval([2 3], [0 1], 1, 2, 1)      = %.17g   (2*exp(-1) + 3 = %.17g)\n', f, exp(-1) * 2 + 3);
-r = rbfmagnitude(-3.25, [0.5; -2], 1, 0.8);
-printf('rbfmagnitude(-3.25, [0.5;-2], 1, .8) = %.17g   (|-3.25|       = %.17g)\n', r, 3.25);
-r = rbfmagnitude([1 -1], [1 1; 2 2], 2, 0.5);
-printf('rbfmagnitude([1 -1], twin centers)  = %.17g   (cancels to      %.17g)\n', r, 0);
+% Online kernel regression of a noisy signal with the three plug-ins, timed
+% against the same learner written with vectorised Octave code.
+%
+% The learner keeps its dictionary of centers in a matrix preallocated with
+% spare columns and passes the count of those in use to rbfeval and
+% rbfmagnitude, so the dictionary grows without reallocating.
+% Writes a PNG of signal and fit to $RBFDEMO_PNG (default rbfdemo.png) when
+% gnuplot is installed.
+1;
+
+function f = vectorised_value(w, C, x, m, sigma)
+  % The expansion's value at x in whole-array operations.
+  if m == 0
+    f = 0;
+    return;
+  end
+  d2 = sum((C(:, 1:m) - x) .^ 2, 1);
+  f = exp(-((d2 / sigma) / sigma)) * w(1:m).';
+end
+
+function r = vectorised_norm(w, C, m, sigma)
+  % sqrt(w' K w) with the Gram matrix K of the centers in use.
+  Cm = C(:, 1:m);
+  d2 = sum((permute(Cm, [2 3 1]) - permute(Cm, [3 2 1])) .^ 2, 3);
+  r = sqrt(w(1:m) * exp(-((d2 / sigma) / sigma)) * w(1:m).');
+end
+
+function plot_fit(png, x, y, grid, clean, fit, centers)
+  data = [tempname() '.dat'];
+  points = [tempname() '.dat'];
+  dlmwrite(data, [grid(:), clean(:), fit(:)], ' ');
+  dlmwrite(points, [x(:), y(:)], ' ');
+  script = sprintf([ ...
+    'set terminal png size 900,500; set output "%s"; set key bottom left; ' ...
+    'set title "Online kernel regression: %d centers"; set xlabel "x"; ' ...
+    'plot "%s" using 1:2 with points pt 7 ps 0.2 lc rgb "#b0b0b0" title "noisy samples", ' ...
+    '"%s" using 1:2 with lines lw 2 lc rgb "#1f77b4" title "signal", ' ...
+    '"%s" using 1:3 with lines lw 2 lc rgb "#d62728" title "fit"'], ...
+    png, centers, points, data, data);
+  status = system(sprintf('gnuplot -e ''%s''', script));
+  delete(data); delete(points);
+  if status == 0
+    printf('plot of signal and fit: %s\n', png);
+  else
+    printf('gnuplot failed; no plot written\n');
+  end
+end
+
+signal = @(x) sin(x) + 0.4 * sin(3 * x);
+randn('state', 7); rand('state', 7);
+samples = 10000;
+x = 10 * rand(1, samples);
+y = signal(x) + 0.1 * randn(1, samples);
+settings = struct('sigma', 0.5, 'capacity', 200, 'tolerance', 0.35, 'step', 0.6, ...
+                  'bound', 2.8, 'reports', 5, 'verbose', true);
+
+printf('Online kernel regression of %d noisy samples of sin(x) + 0.4 sin(3x), sigma = %g\n', ...
+       samples, settings.sigma);
+printf('with the plug-ins rbfeval and rbfmagnitude:\n');
+tic;
+plugins = online_regression(x, y, settings, @rbfeval, @rbfmagnitude);
+plugin_seconds = toc;
+
+settings.verbose = false;
+tic;
+vectorised = online_regression(x, y, settings, @vectorised_value, @vectorised_norm);
+vectorised_seconds = toc;
+
+% Both learners must decide alike; their values agree to rounding only,
+% since whole-array sums do not add in the plug-ins' fixed order.
+if plugins.count ~= vectorised.count || ~isequal(plugins.added, vectorised.added) ...
+   || plugins.shrinks ~= vectorised.shrinks
+  error('rbfdemo: the vectorised learner decided differently from the plug-in learner');
+end
+
+grid = linspace(0, 10, 500);
+fit = zeros(size(grid));
+for i = 1:numel(grid)
+  fit(i) = rbfeval(plugins.weights, plugins.centers, grid(i), plugins.count, settings.sigma);
+end
+clean = signal(grid);
+late = round(samples / 2):samples;
+printf('\ncenters in use: %d of %d preallocated; weights scaled back %d times (norm bound %g)\n', ...
+       plugins.count, settings.capacity, plugins.shrinks, settings.bound);
+printf('final norm of the fit: %.4f\n', ...
+       rbfmagnitude(plugins.weights, plugins.centers, plugins.count, settings.sigma));
+printf('rms error of the online predictions, second half: %.4f (noise sd 0.1)\n', ...
+       sqrt(mean((y(late) - plugins.predictions(late)) .^ 2)));
+printf('rms error of the final fit against the clean signal: %.4f\n', ...
+       sqrt(mean((fit - clean) .^ 2)));
+printf(['vectorised learner: the same %d centers and scalings; largest difference of its\n' ...
+        '  predictions: %.3g (bit equality is not promised: its sums add in another order)\n'], ...
+       vectorised.count, max(abs(plugins.predictions - vectorised.predictions)));
+printf('time: plug-ins %.2f s, vectorised Octave %.2f s (%.1fx)\n', ...
+       plugin_seconds, vectorised_seconds, vectorised_seconds / plugin_seconds);
+
+png = getenv('RBFDEMO_PNG');
+if isempty(png)
+  png = 'rbfdemo.png';
+end
+[status, ~] = system('command -v gnuplot');
+if status == 0
+  plot_fit(png, x, y, grid, clean, fit, plugins.count);
+else
+  printf('gnuplot not found: no plot (Debian: apt-get install gnuplot-nox)\n');
+end
