@@ -23,8 +23,8 @@ foreach(plugin rbfpair rbfeval rbfmagnitude)
 endforeach()
 file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/exports.map
      DESTINATION ${top}/src/gateways)
-file(COPY ${SOURCE_DIR}/kernel/rbf_kernel.cpp ${SOURCE_DIR}/kernel/rbf_kernel.h
-     DESTINATION ${top}/src/kernel)
+file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)
+file(COPY ${kernel_sources} DESTINATION ${top}/src/kernel)
 
 set(tarball ${OUTPUT_DIR}/${NAME}-${VERSION}.tar.gz)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${tarball} ${NAME}-${VERSION}
