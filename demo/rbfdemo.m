@@ -46,6 +46,14 @@ function plot_fit(png, x, y, grid, clean, fit, centers)
   end
 end
 
+printf('The worked examples, each beside the value it must equal:\n');
+printf('  rbfpair([0;0], [3;4], 5)            = %.17g  (exp(-1)         = %.17g)\n', ...
+       rbfpair([0; 0], [3; 4], 5), exp(-1));
+printf('  rbfeval([2 3], [0 1], 1, 2, 1)      = %.17g  (2 exp(-1) + 3   = %.17g)\n', ...
+       rbfeval([2 3], [0 1], 1, 2, 1), exp(-1) * 2 + 3);
+printf('  rbfmagnitude(-3.25, [.5;-2], 1, .8) = %.17g  (|-3.25|         = %.17g)\n\n', ...
+       rbfmagnitude(-3.25, [0.5; -2], 1, 0.8), 3.25);
+
 signal = @(x) sin(x) + 0.4 * sin(3 * x);
 randn('state', 7); rand('state', 7);
 samples = 10000;
