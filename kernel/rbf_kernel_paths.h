@@ -22,6 +22,11 @@ namespace paths {
 // A test checks this against the exp the library is linked with.
 constexpr double kExpUnderflowArgument = -0x1.74910d52d3052p+9;  // about -745.1332
 
+using ValueFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
+                           const double* x, double sigma);
+using NormFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
+                          double sigma);
+
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
                              int32_t n, const double* x, double sigma);

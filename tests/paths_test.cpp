@@ -17,14 +17,10 @@
 
 namespace {
 
-using ValueFn = double (*)(const double*, const double*, int32_t, int32_t, const double*,
-                           double);
-using NormFn = double (*)(const double*, const double*, int32_t, int32_t, double);
-
 struct Path {
   const char* name;
-  ValueFn value;
-  NormFn norm;
+  rbf::paths::ValueFn value;
+  rbf::paths::NormFn norm;
   bool (*runs_here)();
 };
 
