@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo clean
+.PHONY: all build deps test demo bench clean
 
 all: build
 
@@ -23,6 +23,16 @@ test: deps
 demo: deps
 	$(MAKE) build
 	$(OCTAVE) --path $(BUILD)/octave demo/rbfdemo.m
+
+# Benchmarks: Google Benchmark for the kernel paths, then the plug-ins
+# against the vectorised Octave idioms. Not part of `make test`.
+bench: deps
+	@bash scripts/install-deps.sh libbenchmark-dev
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	$(BUILD)/bench/rbf_bench
+	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
+	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 
 clean:
 	rm -rf $(BUILD)

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "rbf_kernel.h"
@@ -69,10 +70,20 @@ double exp_bound(const std::vector<double>& args) {
 }
 
 struct Row {
-  std::string name;
   double ns_per_kernel, vs_plain, vs_exp;
 };
-std::vector<Row> g_rows;
+// The final run of each benchmark, by name, in registration order.
+std::vector<std::pair<std::string, Row>> g_rows;
+
+void record(const std::string& name, const Row& row) {
+  for (auto& entry : g_rows) {
+    if (entry.first == name) {
+      entry.second = row;
+      return;
+    }
+  }
+  g_rows.emplace_back(name, row);
+}
 
 // Runs `path`, the plain loop and the exp bound in turn in every iteration,
 // so that all three see the same clock and cache conditions.
@@ -96,12 +107,12 @@ void measure(benchmark::State& state, const std::string& name, double kernels,
     return;
   }
   const double iterations = static_cast<double>(state.iterations());
-  Row row{name, 1e9 * path_s / iterations / kernels, path_s / plain_s, path_s / bound_s};
+  const Row row{1e9 * path_s / iterations / kernels, path_s / plain_s, path_s / bound_s};
   state.counters["ns_per_kernel"] = row.ns_per_kernel;
   state.counters["exp_ns"] = 1e9 * bound_s / iterations / kernels;
   state.counters["vs_plain"] = row.vs_plain;
   state.counters["vs_exp"] = row.vs_exp;
-  g_rows.push_back(row);
+  record(name, row);
 }
 
 struct Path {
@@ -183,10 +194,10 @@ int main(int argc, char** argv) {
 
   std::printf("\n| workload | path | ns per kernel value | vs plain loop | vs exp bound |\n");
   std::printf("|---|---|---|---|---|\n");
-  for (const Row& row : g_rows) {
-    const std::size_t cut = row.name.rfind(' ');
-    std::printf("| %s | %s | %.2f | %.2f | %.2f |\n", row.name.substr(0, cut).c_str(),
-                row.name.substr(cut + 1).c_str(), row.ns_per_kernel, row.vs_plain, row.vs_exp);
+  for (const auto& [name, row] : g_rows) {
+    const std::size_t cut = name.rfind(' ');
+    std::printf("| %s | %s | %.2f | %.2f | %.2f |\n", name.substr(0, cut).c_str(),
+                name.substr(cut + 1).c_str(), row.ns_per_kernel, row.vs_plain, row.vs_exp);
   }
   return 0;
 }
