@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo clean package install
+.PHONY: all build deps test demo bench clean package install
 
 all: build
 
@@ -34,6 +34,16 @@ package: build
 # (PREFIX defaults to CMake's, /usr/local; DESTDIR stages the install).
 install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
+
+# Benchmarks: Google Benchmark for the kernel paths, then the plug-ins
+# against the vectorised Octave idioms. Not part of `make test`.
+bench: deps
+	@bash scripts/install-deps.sh libbenchmark-dev
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_BUILD_BENCH=ON
+	cmake --build $(BUILD) -j $(JOBS)
+	$(BUILD)/bench/rbf_bench
+	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
+	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 
 clean:
 	rm -rf $(BUILD)

@@ -29,6 +29,22 @@ function test_rbfeval()
                      sprintf('trial %d, d = %d, N = %d, count = %g, sigma = %g', trial, d, N, count, sigma));
   end
 
+  % Column counts around the blocks of the vectorised loops (2, 4, 8 and 16
+  % centers), with widths where most kernel values underflow to zero or sit
+  % at the underflow boundary, and centers placed exactly on x.
+  for N = [7 8 9 15 16 17 31 33 47 48 49]
+    for d = [1 2 3 4 5 8 13]
+      C = random_values(d, N, 0.01);
+      x = random_values(d, 1, 0.01);
+      C(:, randi(N)) = x;
+      w = random_values(N, 1, 0.01);
+      for sigma = sqrt(2 * d ./ [4000, 745, 1])
+        assert_same_bits(rbfeval(w, C, x, N, sigma), ref_rbfeval(w, C, x, N, sigma), ...
+                         sprintf('blocks: d = %d, N = %d, sigma = %g', d, N, sigma));
+      end
+    end
+  end
+
   assert_message('rbfeval:  5 inputs required.', 1, @rbfeval, 1, 2, 3, 4);
   assert_message('rbfeval:  5 inputs required.', 0, @rbfeval);
   assert_message('rbfeval:  1 output required.', 0, @rbfeval, 1, 1, 1, 1, 1);

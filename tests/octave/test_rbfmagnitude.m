@@ -25,6 +25,19 @@ function test_rbfmagnitude()
                      sprintf('trial %d, d = %d, N = %d, count = %g, sigma = %g', trial, d, N, count, sigma));
   end
 
+  % Column counts around the blocks of the vectorised loops, with widths
+  % where most kernel values underflow or sit at the underflow boundary.
+  for N = [7 9 15 16 17 33]
+    for d = [1 2 3 5]
+      C = random_values(d, N, 0.01);
+      w = random_values(1, N, 0.01);
+      for sigma = sqrt(2 * d ./ [4000, 745])
+        assert_same_bits(rbfmagnitude(w, C, N, sigma), ref_rbfmagnitude(w, C, N, sigma), ...
+                         sprintf('blocks: d = %d, N = %d, sigma = %g', d, N, sigma));
+      end
+    end
+  end
+
   assert_message('rbfmagnitude:  4 inputs required.', 1, @rbfmagnitude, 1, 2, 3);
   assert_message('rbfmagnitude:  4 inputs required.', 0, @rbfmagnitude, 1, 2, 3, 4, 5);
   assert_message('rbfmagnitude:  1 output required.', 0, @rbfmagnitude, 1, 1, 1, 1);

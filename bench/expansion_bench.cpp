@@ -1,0 +1,203 @@
+// Time per kernel value of expansion_value and expansion_norm, each measured
+// side by side in the same iterations with (a) the plain loop and (b) the exp
+// bound: one libm exp per kernel value over the same arguments, summed in
+// order, the cost no exact implementation can go below except where exp's
+// value is known. Ratios are the path's time over theirs.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "rbf_kernel.h"
+#include "rbf_kernel_paths.h"
+
+namespace {
+
+struct Workload {
+  int32_t d;
+  int32_t n;
+  double sigma;
+};
+
+// The last of each is the sparse regime: nearly every kernel value underflows.
+const Workload kNormWorkloads[] = {{2, 1500, 0.8}, {8, 1500, 2}, {32, 800, 5}, {3, 1500, 0.05}};
+const Workload kValueWorkloads[] = {
+    {2, 400000, 0.8}, {8, 400000, 2}, {32, 100000, 5}, {3, 400000, 0.05}};
+
+struct Inputs {
+  std::vector<double> weights, centers, x;
+};
+
+Inputs random_inputs(const Workload& w) {
+  std::mt19937_64 rng(1234);
+  std::normal_distribution<double> randn;
+  Inputs in;
+  in.weights.resize(w.n);
+  in.centers.resize(static_cast<std::size_t>(w.n) * w.d);
+  in.x.resize(w.d);
+  for (double& v : in.weights) v = randn(rng);
+  for (double& v : in.centers) v = randn(rng);
+  for (double& v : in.x) v = randn(rng);
+  return in;
+}
+
+double exp_argument(const double* a, const double* b, int32_t d, double sigma) {
+  double u = rbf::squared_distance(a, b, d) / sigma;
+  u = u / sigma;
+  return -u;
+}
+
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+double seconds(F&& f) {
+  const auto start = Clock::now();
+  f();
+  return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double exp_bound(const std::vector<double>& args) {
+  double sum = 0.0;
+  for (double a : args) sum = sum + std::exp(a);
+  return sum;
+}
+
+struct Row {
+  double ns_per_kernel, vs_plain, vs_exp;
+};
+// The final run of each benchmark, by name, in registration order.
+std::vector<std::pair<std::string, Row>> g_rows;
+
+void record(const std::string& name, const Row& row) {
+  for (auto& entry : g_rows) {
+    if (entry.first == name) {
+      entry.second = row;
+      return;
+    }
+  }
+  g_rows.emplace_back(name, row);
+}
+
+// Runs `path`, the plain loop and the exp bound in turn in every iteration,
+// so that all three see the same clock and cache conditions.
+template <class Path, class Plain>
+void measure(benchmark::State& state, const std::string& name, double kernels,
+             const std::vector<double>& args, Path path, Plain plain) {
+  double path_s = 0, plain_s = 0, bound_s = 0;
+  double result = 0, plain_result = 0, bound_result = 0;
+  for (auto _ : state) {
+    const double t = seconds([&] { result = path(); });
+    benchmark::DoNotOptimize(result);
+    plain_s += seconds([&] { plain_result = plain(); });
+    benchmark::DoNotOptimize(plain_result);
+    bound_s += seconds([&] { bound_result = exp_bound(args); });
+    benchmark::DoNotOptimize(bound_result);
+    path_s += t;
+    state.SetIterationTime(t);
+  }
+  if (std::memcmp(&result, &plain_result, sizeof result) != 0) {
+    state.SkipWithError("result differs from the plain loop");
+    return;
+  }
+  const double iterations = static_cast<double>(state.iterations());
+  const Row row{1e9 * path_s / iterations / kernels, path_s / plain_s, path_s / bound_s};
+  state.counters["ns_per_kernel"] = row.ns_per_kernel;
+  state.counters["exp_ns"] = 1e9 * bound_s / iterations / kernels;
+  state.counters["vs_plain"] = row.vs_plain;
+  state.counters["vs_exp"] = row.vs_exp;
+  record(name, row);
+}
+
+struct Path {
+  const char* name;
+  rbf::paths::ValueFn value;
+  rbf::paths::NormFn norm;
+};
+
+}  // namespace
+
+namespace {
+
+// The public entry (which picks AVX2 where the CPU has it) and the SSE2
+// lanes every x86-64 CPU runs.
+std::vector<Path> benchmarked_paths() {
+  std::vector<Path> paths = {{"dispatched", rbf::expansion_value, rbf::expansion_norm}};
+#if RBF_HAVE_X86_LANES
+  paths.push_back({"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2});
+#endif
+  return paths;
+}
+
+std::string workload_name(const char* op, const Workload& w) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%s d=%d n=%d sigma=%g", op, w.d, w.n, w.sigma);
+  return buf;
+}
+
+void register_all() {
+  for (const Path& path : benchmarked_paths()) {
+    for (const Workload& w : kValueWorkloads) {
+      const std::string name = workload_name("value", w) + " " + path.name;
+      benchmark::RegisterBenchmark(name.c_str(), [w, path, name](benchmark::State& state) {
+        const Inputs in = random_inputs(w);
+        std::vector<double> args(w.n);
+        for (int32_t i = 0; i < w.n; ++i) {
+          args[i] = exp_argument(in.centers.data() + static_cast<std::size_t>(i) * w.d,
+                                 in.x.data(), w.d, w.sigma);
+        }
+        const double* c = in.centers.data();
+        const double* wt = in.weights.data();
+        const double* x = in.x.data();
+        measure(state, name, w.n, args,
+                [&] { return path.value(wt, c, w.d, w.n, x, w.sigma); },
+                [&] { return rbf::paths::expansion_value_plain(wt, c, w.d, w.n, x, w.sigma); });
+      })->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+    for (const Workload& w : kNormWorkloads) {
+      const std::string name = workload_name("norm", w) + " " + path.name;
+      benchmark::RegisterBenchmark(name.c_str(), [w, path, name](benchmark::State& state) {
+        const Inputs in = random_inputs(w);
+        std::vector<double> args;
+        args.reserve(static_cast<std::size_t>(w.n) * w.n);
+        for (int32_t i = 0; i < w.n; ++i) {
+          for (int32_t j = 0; j < w.n; ++j) {
+            args.push_back(exp_argument(in.centers.data() + static_cast<std::size_t>(i) * w.d,
+                                        in.centers.data() + static_cast<std::size_t>(j) * w.d,
+                                        w.d, w.sigma));
+          }
+        }
+        const double* c = in.centers.data();
+        const double* wt = in.weights.data();
+        measure(state, name, static_cast<double>(w.n) * w.n, args,
+                [&] { return path.norm(wt, c, w.d, w.n, w.sigma); },
+                [&] { return rbf::paths::expansion_norm_plain(wt, c, w.d, w.n, w.sigma); });
+      })->UseManualTime()->Unit(benchmark::kMillisecond);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  register_all();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  std::printf("\n| workload | path | ns per kernel value | vs plain loop | vs exp bound |\n");
+  std::printf("|---|---|---|---|---|\n");
+  for (const auto& [name, row] : g_rows) {
+    const std::size_t cut = name.rfind(' ');
+    std::printf("| %s | %s | %.2f | %.2f | %.2f |\n", name.substr(0, cut).c_str(),
+                name.substr(cut + 1).c_str(), row.ns_per_kernel, row.vs_plain, row.vs_exp);
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+% The plug-ins against the vectorised Octave a user would write instead:
+% times measured in turn in the same run (best of several calls), or, when
+% MALLOC_MMAP_THRESHOLD_ is set, the peak memory each call adds. `make bench`
+% runs both: times under the default allocator, which keeps freed
+% temporaries for reuse, and peaks with large blocks returned to the system
+% on free, so that every call's temporaries show, not only the first one's.
+1;  % a script: the functions below, then the run
+
+function r = norm_idiom(w, C, s)
+  sq = sum(C.^2, 1);
+  r = sqrt(w' * exp(-((max(sq' + sq - 2*(C'*C), 0) / s) / s)) * w);
+end
+
+function report(name, d, n, s, reps, measure_memory, plugin, idiom)
+  v = plugin();  % loads the plug-in before anything is measured
+  if measure_memory
+    printf('| %s | %d | %d | %g | %.1f | %.1f |\n', name, d, n, s, peak_mb(plugin), peak_mb(idiom));
+    return;
+  end
+  plugin_s = Inf; idiom_s = Inf;
+  for r = 1:reps
+    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
+    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
+  end
+  printf('| %s | %d | %d | %g | %.2f | %.2f | %.1f |\n', name, d, n, s, ...
+         1e3 * plugin_s, 1e3 * idiom_s, idiom_s / plugin_s);
+end
+
+% Resident memory a call adds at its peak: the kernel's high-water mark is
+% reset to the current resident size, the call runs, and the new mark is read.
+function mb = peak_mb(f)
+  fid = fopen('/proc/self/clear_refs', 'w');
+  if fid < 0
+    mb = NaN;
+    return;
+  end
+  fprintf(fid, '5');
+  fclose(fid);
+  before = status_kb('VmRSS');
+  v = f();
+  mb = (status_kb('VmHWM') - before) / 1024;
+end
+
+function kb = status_kb(field)
+  text = fileread('/proc/self/status');
+  kb = str2double(regexp(text, [field ':\s*(\d+)'], 'tokens', 'once'){1});
+end
+
+randn('seed', 1);
+reps = 5;
+value_workloads = [2 4e5 0.8; 8 4e5 2; 32 1e5 5; 3 4e5 0.05];
+norm_workloads = [2 1500 0.8; 8 1500 2; 32 800 5; 3 1500 0.05];
+measure_memory = ~isempty(getenv('MALLOC_MMAP_THRESHOLD_'));
+if measure_memory
+  printf('| call | d | n | sigma | plug-in peak MB | idiom peak MB |\n|---|---|---|---|---|---|\n');
+else
+  printf('| call | d | n | sigma | plug-in ms | idiom ms | idiom / plug-in |\n|---|---|---|---|---|---|---|\n');
+end
+for k = 1:rows(value_workloads)
+  [d, n, s] = deal(value_workloads(k, 1), value_workloads(k, 2), value_workloads(k, 3));
+  C = randn(d, n); w = randn(n, 1); x = randn(d, 1);
+  report('rbfeval', d, n, s, reps, measure_memory, @() rbfeval(w, C, x, n, s), ...
+         @() w' * exp(-((sum((C - x).^2, 1) / s) / s))');
+end
+for k = 1:rows(norm_workloads)
+  [d, n, s] = deal(norm_workloads(k, 1), norm_workloads(k, 2), norm_workloads(k, 3));
+  C = randn(d, n); w = randn(n, 1);
+  report('rbfmagnitude', d, n, s, reps, measure_memory, @() rbfmagnitude(w, C, n, s), ...
+         @() norm_idiom(w, C, s));
+end

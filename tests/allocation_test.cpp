@@ -1,0 +1,108 @@
+// The expansions allocate nothing, however many centers: every allocation
+// in this process passes through the counting malloc family below, and the
+// count must not move during a call.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <random>
+#include <vector>
+
+#include "rbf_kernel.h"
+#include "rbf_kernel_paths.h"
+
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* p, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+}
+
+namespace {
+std::atomic<long> g_allocations{0};
+void count_one() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+// operator new and the C library both end here, since this executable's
+// definitions take precedence over the C library's.
+extern "C" void* malloc(std::size_t size) {
+  count_one();
+  return __libc_malloc(size);
+}
+extern "C" void* calloc(std::size_t count, std::size_t size) {
+  count_one();
+  return __libc_calloc(count, size);
+}
+extern "C" void* realloc(void* p, std::size_t size) {
+  count_one();
+  return __libc_realloc(p, size);
+}
+extern "C" void* aligned_alloc(std::size_t alignment, std::size_t size) {
+  count_one();
+  return __libc_memalign(alignment, size);
+}
+extern "C" int posix_memalign(void** out, std::size_t alignment, std::size_t size) {
+  count_one();
+  *out = __libc_memalign(alignment, size);
+  return *out != nullptr ? 0 : ENOMEM;
+}
+
+namespace {
+
+template <class F>
+long allocations_during(F&& f) {
+  const long before = g_allocations.load();
+  f();
+  return g_allocations.load() - before;
+}
+
+struct Centers {
+  std::vector<double> weights, centers;
+};
+
+Centers random_centers(int32_t d, int32_t n) {
+  std::mt19937_64 rng(9);
+  std::normal_distribution<double> randn;
+  Centers c{std::vector<double>(n), std::vector<double>(static_cast<std::size_t>(n) * d)};
+  for (double& v : c.weights) v = randn(rng);
+  for (double& v : c.centers) v = randn(rng);
+  return c;
+}
+
+double* volatile g_escape;
+
+// Without this, a broken hook would pass the checks below unseen.
+TEST(Allocation, CountingSeesAllocations) {
+  EXPECT_GE(allocations_during([] {
+              std::vector<double> v(1000);
+              g_escape = v.data();
+            }),
+            1);
+}
+
+// 20000 centers: an n x n kernel matrix would need 3.2 GB. A small sigma
+// keeps the run short (most kernel values underflow and skip exp) while
+// some thousands of pairs still call it.
+TEST(Allocation, NormOfManyCentersAllocatesNothing) {
+  const int32_t d = 3, n = 20000;
+  const double sigma = 0.02;
+  const Centers c = random_centers(d, n);
+  double norm = 0.0;
+  EXPECT_EQ(0, allocations_during([&] {
+              norm = rbf::expansion_norm(c.weights.data(), c.centers.data(), d, n, sigma);
+            }));
+  EXPECT_GT(norm, 0.0);
+#if RBF_HAVE_X86_LANES
+  EXPECT_EQ(0, allocations_during([&] {
+              norm = rbf::paths::expansion_norm_sse2(c.weights.data(), c.centers.data(), d, n, sigma);
+            }));
+#endif
+  // The plain loop calls exp on every pair: a tenth of the centers keeps it short.
+  EXPECT_EQ(0, allocations_during([&] {
+              norm = rbf::paths::expansion_norm_plain(c.weights.data(), c.centers.data(), d, n / 10,
+                                                      sigma);
+            }));
+}
+
+}  // namespace

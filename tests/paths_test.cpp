@@ -1,0 +1,166 @@
+// Every compiled path of the expansions (plain loop, SSE2 lanes, AVX2 lanes)
+// against the reference loops, bit for bit, on the inputs where blocked code
+// goes wrong: every remainder of the coordinate and center blocks, specials
+// in any lane, and kernel values that underflow, sit at the underflow
+// boundary or are exactly 1.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <algorithm>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "rbf_kernel_paths.h"
+#include "reference.h"
+
+namespace {
+
+struct Path {
+  const char* name;
+  rbf::paths::ValueFn value;
+  rbf::paths::NormFn norm;
+  bool (*runs_here)();
+};
+
+void PrintTo(const Path& path, std::ostream* out) { *out << path.name; }
+
+bool always() { return true; }
+
+const Path kPaths[] = {
+    {"plain", rbf::paths::expansion_value_plain, rbf::paths::expansion_norm_plain, always},
+#if RBF_HAVE_X86_LANES
+    {"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2, always},
+    {"avx2", rbf::paths::expansion_value_avx2, rbf::paths::expansion_norm_avx2,
+     rbf::paths::avx2_supported},
+#endif
+};
+
+#define EXPECT_SAME_BITS(expected, actual) EXPECT_EQ(bits(expected), bits(actual))
+
+class ExpansionPath : public testing::TestWithParam<Path> {
+ protected:
+  void SetUp() override {
+    if (!GetParam().runs_here()) GTEST_SKIP() << GetParam().name << " does not run on this CPU";
+  }
+};
+
+// How sigma relates to the typical squared distance 2d of randn points:
+// kernel values of all sizes, nearly all underflowing, straddling the
+// underflow argument, or a special sigma.
+enum class Regime { kDense, kSparse, kUnderflowEdge, kSpecialSigma };
+
+double sigma_for(Regime regime, int32_t d, Sampler& sample) {
+  const double typical = 2.0 * (d > 0 ? d : 1);
+  switch (regime) {
+    case Regime::kDense: return std::sqrt(typical) * std::exp(sample.normal(0.5));
+    case Regime::kSparse: return std::sqrt(typical / 4000.0);
+    case Regime::kUnderflowEdge: return std::sqrt(typical / 745.0);
+    case Regime::kSpecialSigma: return sample.value(1.0);
+  }
+  return 1.0;
+}
+
+TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
+  const Path& path = GetParam();
+  Sampler sample(31337);
+  const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
+                                 17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
+  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                            Regime::kSpecialSigma};
+  for (int32_t d = 0; d <= 40; ++d) {
+    for (int32_t n : term_counts) {
+      for (Regime regime : regimes) {
+        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
+        const std::vector<double> w = sample.values(n, special_rate);
+        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
+        const std::vector<double> x = sample.values(d, special_rate);
+        // A center on x has kernel value exactly 1, which skips exp.
+        if (n > 0 && sample.chance(0.5)) {
+          const std::ptrdiff_t column = sample.uniform(0, n - 1);
+          std::copy(x.begin(), x.end(), c.begin() + column * d);
+        }
+        const double sigma = sigma_for(regime, d, sample);
+        EXPECT_SAME_BITS(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma),
+                         path.value(w.data(), c.data(), d, n, x.data(), sigma))
+            << "value d=" << d << " n=" << n << " sigma=" << sigma;
+        EXPECT_SAME_BITS(reference::expansion_norm(w.data(), c.data(), d, n, sigma),
+                         path.norm(w.data(), c.data(), d, n, sigma))
+            << "norm d=" << d << " n=" << n << " sigma=" << sigma;
+      }
+    }
+  }
+}
+
+// Squared distances stepping ulp by ulp across the largest one whose kernel
+// value (sigma = 1) is still the smallest subnormal: a threshold one step
+// off gives a different sum.
+TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
+  const Path& path = GetParam();
+  const double root = std::sqrt(-rbf::paths::kExpUnderflowArgument);
+  std::vector<double> centers;
+  double t = root;
+  for (int step = 0; step < 64; ++step) t = std::nextafter(t, 0.0);
+  for (int step = 0; step < 129; ++step, t = std::nextafter(t, 100.0)) centers.push_back(t);
+  const int32_t n = static_cast<int32_t>(centers.size());
+  const std::vector<double> ones(n, 1.0);
+  const double origin[] = {0.0};
+
+  int underflowing = 0;
+  for (double c : centers) underflowing += reference::gaussian_kernel(&c, origin, 1, 1.0) == 0.0;
+  ASSERT_GT(underflowing, 10);
+  ASSERT_LT(underflowing, n - 10);
+
+  for (double sigma : {1.0, -1.0}) {
+    EXPECT_SAME_BITS(reference::expansion_value(ones.data(), centers.data(), 1, n, origin, sigma),
+                     path.value(ones.data(), centers.data(), 1, n, origin, sigma));
+  }
+}
+
+TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
+  const Path& path = GetParam();
+  for (int32_t n : {0, -1, -2147483647 - 1}) {
+    EXPECT_SAME_BITS(0.0, path.value(nullptr, nullptr, 3, n, nullptr, 1.0)) << n;
+    EXPECT_SAME_BITS(0.0, path.norm(nullptr, nullptr, 3, n, 1.0)) << n;
+  }
+  // Every kernel value is 1: the weights (and their products) add up in order.
+  Sampler sample(5);
+  const std::vector<double> w = sample.values(37, 0.0);
+  const double dummy[] = {0.0};
+  for (int32_t d : {0, -1, -2147483647 - 1}) {
+    EXPECT_SAME_BITS(reference::expansion_value(w.data(), dummy, 0, 37, dummy, 0.5),
+                     path.value(w.data(), nullptr, d, 37, nullptr, 0.5)) << d;
+    EXPECT_SAME_BITS(reference::expansion_norm(w.data(), dummy, 0, 37, 0.5),
+                     path.norm(w.data(), nullptr, d, 37, 0.5)) << d;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(kPaths),
+                         [](const testing::TestParamInfo<Path>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The skip of exp below the underflow argument is only exact if this
+// platform's exp agrees: +0 there and below, and not yet +0 one step above.
+TEST(ExpUnderflowArgument, MatchesThisPlatformsExp) {
+  const double at = rbf::paths::kExpUnderflowArgument;
+  EXPECT_SAME_BITS(0.0, runtime_exp(at));
+  EXPECT_GT(runtime_exp(std::nextafter(at, 0.0)), 0.0);
+  double below = at;
+  for (int step = 0; step < 16; ++step) {
+    below = std::nextafter(below, -1e308);
+    EXPECT_SAME_BITS(0.0, runtime_exp(below)) << below;
+  }
+  Sampler sample(3);
+  for (int trial = 0; trial < 1000; ++trial) {
+    const double v = at - std::exp(sample.normal(8.0));
+    EXPECT_SAME_BITS(0.0, runtime_exp(v)) << v;
+  }
+  for (double v : {-1e3, -1e300, -std::numeric_limits<double>::max(),
+                   -std::numeric_limits<double>::infinity()}) {
+    EXPECT_SAME_BITS(0.0, runtime_exp(v)) << v;
+  }
+}
+
+}  // namespace
