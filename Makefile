@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo clean sanitize
+.PHONY: all build deps test demo clean sanitize fuzz fuzz-build fuzz-smoke
 
 all: build
 
@@ -20,6 +20,7 @@ test: deps
 	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) sanitize
+	$(MAKE) fuzz-smoke
 
 demo: deps
 	$(MAKE) build
@@ -36,5 +37,21 @@ sanitize:
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest -L cpp --output-on-failure -j $(JOBS)
 
+# One libFuzzer target per plug-in (clang 14, -fsanitize=fuzzer,address,undefined).
+# `make fuzz` runs each for FUZZ_SECONDS and prints libFuzzer's run counts;
+# `make fuzz-smoke` (part of `make test`) runs a fixed 20000 inputs each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz-build:
+	@bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_BUILD)
+
+fuzz-smoke: fuzz-build
+	bash fuzz/run.sh $(FUZZ_BUILD) --smoke
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
