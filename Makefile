@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo clean sanitize fuzz fuzz-build fuzz-smoke
+.PHONY: all build deps test demo clean sanitize fuzz fuzz-build fuzz-smoke memcheck soak
 
 all: build
 
@@ -52,6 +52,20 @@ fuzz: fuzz-build
 
 fuzz-smoke: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) --smoke
+
+# Every Octave test once under valgrind memcheck (slow: minutes, not part of
+# `make test`); fails on any memcheck error that involves the plug-ins.
+memcheck: deps
+	@bash scripts/install-deps.sh valgrind
+	$(MAKE) build
+	bash scripts/memcheck.sh $(BUILD)
+
+# A million calls in one Octave session, valid ones and refusals mixed:
+# calls per second and resident memory at the start and end.
+SOAK_CALLS ?= 1000000
+soak: deps
+	$(MAKE) build
+	$(OCTAVE) --path $(BUILD)/octave --path bench --eval "soak($(SOAK_CALLS))"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
