@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """Reads valgrind memcheck XML files and reports the errors whose stack runs
 through one of the plug-ins (a frame in a .mex object, or a kernel or gateway
-function by name). Prints a count per file and exits 1 if there is any."""
+function by name). Prints a count per file and exits 1 if there is any.
+A process that ends without valgrind's closing report (parcellfun's workers
+leave by _exit) still has every error it met written out; its file is closed
+here before it is read."""
 import sys
 import xml.etree.ElementTree as ET
 
@@ -17,12 +20,16 @@ def in_plugin(frame):
 def main(paths):
     total = attributed = 0
     for path in paths:
-        root = ET.parse(path).getroot()
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        complete = "</valgrindoutput>" in text
+        root = ET.fromstring(text if complete else text + "</valgrindoutput>")
         errors = root.findall("error")
         ours = [e for e in errors if any(in_plugin(f) for f in e.iter("frame"))]
         total += len(errors)
         attributed += len(ours)
-        print(f"{path}: {len(errors)} memcheck errors, {len(ours)} in the plug-ins")
+        note = "" if complete else " (process left without a final report)"
+        print(f"{path}: {len(errors)} memcheck errors, {len(ours)} in the plug-ins{note}")
         for e in ours:
             what = e.findtext("what") or e.findtext("xwhat/text") or e.findtext("kind")
             print(f"  {e.findtext('kind')}: {what}")
