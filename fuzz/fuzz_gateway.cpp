@@ -106,7 +106,7 @@ Argument decode_argument(FuzzedDataProvider& in) {
   Array& a = arg.array;
   const uint8_t kind = in.ConsumeIntegral<uint8_t>();
   const std::size_t classes = sizeof kClasses / sizeof kClasses[0];
-  a.class_name = kind < 176 ? "double" : kClasses[(kind - 176) % classes];
+  a.class_name = kind < 224 ? "double" : kClasses[(kind - 224) % classes];
   const uint8_t flags = in.ConsumeIntegral<uint8_t>();
   a.complex = (flags & 0x0f) == 0x0f;
   a.sparse = (flags & 0xf0) == 0xf0;

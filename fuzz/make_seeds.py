@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the seed corpus in fuzz/corpus/<plug-in>/ in the byte layout that
 fuzz_gateway.cpp decodes: one arity byte (below 224: the right arity), then
-per argument a class byte (below 176: double; 176 + i: the i-th other class),
+per argument a class byte (below 224: double; 224 + i: the i-th other class),
 a flags byte (0x0f complex, 0xf0 sparse), a rows and a columns byte (below
 224: that value mod 10; 240 + i: the i-th huge extent) and one tag per
 element (below 160: (tag - 80) / 8). FuzzedDataProvider takes integers from
@@ -18,7 +18,7 @@ def extent(n):
 
 
 def arg(rows, cols, values=(), cls="double", flags=0):
-    kind = 0 if cls == "double" else 176 + OTHER_CLASSES.index(cls)
+    kind = 0 if cls == "double" else 224 + OTHER_CLASSES.index(cls)
     out = [kind, flags, extent(rows), extent(cols)]
     count = rows * cols if rows * cols <= 2**17 else 0
     vals = list(values) + [0.0] * (count - len(values))
