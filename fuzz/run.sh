@@ -23,16 +23,16 @@ for plugin in rbfpair rbfeval rbfmagnitude; do
     mkdir -p "$work"
     limits=(-max_total_time="$seconds")
   fi
-  log=$build/fuzz_$plugin.log
+  log=$build/fuzz_$plugin${mode:+-smoke}.log
   if ! "$build/fuzz_$plugin" "${limits[@]}" -timeout=10 -print_final_stats=1 \
       -artifact_prefix="$build/findings/$plugin-" "$work" "$seeds/$plugin" >"$log" 2>&1; then
     echo "fuzz_$plugin: FINDING (log: $log)"
-    grep -E 'finding in|ERROR|runtime error|SUMMARY|Test unit written' "$log" || tail -20 "$log"
+    grep -aE 'finding in|ERROR|runtime error|SUMMARY|Test unit written' "$log" || tail -20 "$log"
     exit 1
   fi
   [ "$mode" = --smoke ] && rm -rf "$work"
-  runs=$(grep -oE '^Done [0-9]+ runs in [0-9]+ second' "$log" | grep -oE '[0-9]+' | head -1)
-  speed=$(grep -oE 'exec/s: [0-9]+' "$log" | tail -1)
-  corpus=$(grep -oE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -1)
+  runs=$(grep -aoE '^Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' || echo '?')
+  speed=$(grep -aoE 'exec/s: [0-9]+' "$log" | tail -1)
+  corpus=$(grep -aoE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -1)
   echo "fuzz_$plugin: $runs runs, $speed, $corpus, no finding"
 done
