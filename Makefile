@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo bench clean package install
+.PHONY: all build deps test demo bench clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak
 
 all: build
 
@@ -19,6 +19,8 @@ deps:
 test: deps
 	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) sanitize
+	$(MAKE) fuzz-smoke
 
 # The demo's plot needs gnuplot; without it the demo runs and skips the plot.
 demo: deps
@@ -45,5 +47,46 @@ bench: deps
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 
+# The C++ tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report ends the test with a failure.
+SANITIZE_BUILD ?= build-sanitize
+SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
+sanitize:
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target rbf_tests rbf_tests_haswell
+	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest -L cpp --output-on-failure -j $(JOBS)
+
+# One libFuzzer target per plug-in (clang 14, -fsanitize=fuzzer,address,undefined).
+# `make fuzz` runs each for FUZZ_SECONDS and prints libFuzzer's run counts;
+# `make fuzz-smoke` (part of `make test`) runs a fixed 20000 inputs each.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+fuzz-build:
+	@bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash fuzz/run.sh $(FUZZ_BUILD)
+
+fuzz-smoke: fuzz-build
+	bash fuzz/run.sh $(FUZZ_BUILD) --smoke
+
+# Every Octave test once under valgrind memcheck (slow: minutes, not part of
+# `make test`); fails on any memcheck error that involves the plug-ins.
+memcheck: deps
+	@bash scripts/install-deps.sh valgrind
+	$(MAKE) build
+	bash scripts/memcheck.sh $(BUILD)
+
+# A million calls in one Octave session, valid ones and refusals mixed:
+# calls per second and resident memory at the start and end.
+SOAK_CALLS ?= 1000000
+soak: deps
+	$(MAKE) build
+	$(OCTAVE) --path $(BUILD)/octave --path bench --eval "soak($(SOAK_CALLS))"
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -41,6 +41,9 @@ Array matrix(std::size_t rows, std::size_t columns, std::vector<double> values) 
   if (rows * columns <= (std::size_t{1} << 24) && values.size() < rows * columns) {
     values.resize(rows * columns, 0.0);
   }
+  // Exactly as many doubles on the heap as the array holds, so that a read
+  // one past them is out of bounds for AddressSanitizer.
+  values.shrink_to_fit();
   a.real = std::move(values);
   return a;
 }
@@ -128,7 +131,10 @@ double* mxGetPr(const mxArray* a) {
 
 double mxGetScalar(const mxArray* a) {
   record("mxGetScalar", a);
-  return a->real.empty() ? 0.0 : a->real[0];
+  // The first element of an array that has one; a hollow array has none
+  // behind its extents, and reading it faults.
+  if (a->rows == 0 || a->columns == 0) return 0.0;
+  return a->real.data()[0];
 }
 
 std::size_t mxGetM(const mxArray* a) {

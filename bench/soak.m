@@ -1,0 +1,84 @@
+function soak(calls)
+  % A long session: `calls` calls (default a million) cycling through valid
+  % calls of all three plug-ins and refusals of every kind, each checked.
+  % Prints calls per second and the resident memory (VmRSS) after a warm-up
+  % and at every quarter; fails if memory grows by 4 MiB or more, which a
+  % leak of even a few bytes a call would exceed.
+  if nargin < 1
+    calls = 1e6;
+  end
+  rand('seed', 7); randn('seed', 7);
+  C = randn(8, 40); w = randn(1, 40); x = randn(8, 1);
+  valid = {
+    @rbfpair,      {x, C(:, 2), 1.3}
+    @rbfpair,      {randn(30, 1), randn(30, 1), 0.4}
+    @rbfeval,      {w, C, x, 40, 2.1}
+    @rbfeval,      {w, C, x, 7.5, 0.9}
+    @rbfmagnitude, {w, C, 12, 1.7}
+    @rbfmagnitude, {w(1:3), C(1:2, 1:3), 3, NaN}
+  };
+  expected = zeros(1, rows(valid));
+  for k = 1:rows(valid)
+    expected(k) = valid{k, 1}(valid{k, 2}{:});
+  end
+  refusals = {
+    @rbfpair,      {single(x), x, 1},                  'rbfpair:invalidType'
+    @rbfpair,      {x, x(1:3), 1},                     'rbfpair:tooShort'
+    @rbfpair,      {zeros(2^31, 0), x, 1},             'rbfpair:tooLarge'
+    @rbfeval,      {w, sparse(C), x, 3, 1},            'rbfeval:invalidType'
+    @rbfeval,      {w, C, x, [], 1},                   'rbfeval:emptyScalar'
+    @rbfeval,      {w(1:2), C, x, 3, 1},               'rbfeval:tooShort'
+    @rbfmagnitude, {w, C, 41, 1},                      'rbfmagnitude:countTooLarge'
+    @rbfmagnitude, {w, C, {3}, 1},                     'rbfmagnitude:invalidType'
+    @rbfmagnitude, {w, zeros(0, 2^31), 0, 1},          'rbfmagnitude:tooLarge'
+  };
+  mix = [num2cell(1:rows(valid)), num2cell(-(1:rows(refusals)))];  % > 0 valid, < 0 refusal
+  cycle = numel(mix);
+
+  warmup = 10000;
+  rss = zeros(1, 5);
+  marks = [warmup, round(warmup + (calls - warmup) * (1:4) / 4)];
+  mark = 1;
+  refused = 0;
+  for i = 1:calls
+    k = mix{mod(i - 1, cycle) + 1};
+    if k > 0
+      v = valid{k, 1}(valid{k, 2}{:});
+      if ~(v == expected(k) || (isnan(v) && isnan(expected(k))))
+        error('call %d: %.17g, expected %.17g', i, v, expected(k));
+      end
+    else
+      try
+        v = refusals{-k, 1}(refusals{-k, 2}{:}); %#ok<NASGU>
+        error('call %d: not refused', i);
+      catch err
+        if ~strcmp(err.identifier, refusals{-k, 3})
+          error('call %d: %s, expected %s', i, err.message, refusals{-k, 3});
+        end
+        refused = refused + 1;
+      end
+    end
+    if i == marks(mark)
+      rss(mark) = resident_kib();
+      if mark == 1
+        start = tic();
+      end
+      mark = min(mark + 1, numel(marks));
+    end
+  end
+  seconds = toc(start);
+  timed = calls - warmup;
+  printf('soak: %d calls (%d refused) in one session\n', calls, refused);
+  printf('soak: %.0f calls per second over the last %d calls\n', timed / seconds, timed);
+  printf('soak: VmRSS after warm-up and at each quarter (KiB): %s\n', mat2str(rss));
+  growth = rss(end) - rss(1);
+  printf('soak: growth %d KiB\n', growth);
+  if growth >= 4096
+    error('resident memory grew by %d KiB', growth);
+  end
+end
+
+function kib = resident_kib()
+  status = fileread('/proc/self/status');
+  kib = str2double(regexp(status, 'VmRSS:\s*(\d+)', 'tokens', 'once'){1});
+end

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus in fuzz/corpus/<plug-in>/ in the byte layout that
+fuzz_gateway.cpp decodes: one arity byte (below 224: the right arity), then
+per argument a class byte (below 224: double; 224 + i: the i-th other class),
+a flags byte (0x0f complex, 0xf0 sparse), a rows and a columns byte (below
+224: that value mod 10; 240 + i: the i-th huge extent) and one tag per
+element (below 160: (tag - 80) / 8). FuzzedDataProvider takes integers from
+the end of the input, so the bytes are written last first."""
+import os
+
+OTHER_CLASSES = ["single", "int8", "uint8", "int16", "uint16", "int32", "uint32",
+                 "int64", "uint64", "logical", "char", "cell", "struct", "function_handle"]
+HUGE = {2**31 - 1: 240, 2**31: 241, 2**32: 244, 2**40: 245, 65536: 246, 32768: 247}
+
+
+def extent(n):
+    return HUGE[n] if n in HUGE else n
+
+
+def arg(rows, cols, values=(), cls="double", flags=0):
+    kind = 0 if cls == "double" else 224 + OTHER_CLASSES.index(cls)
+    out = [kind, flags, extent(rows), extent(cols)]
+    count = rows * cols if rows * cols <= 2**17 else 0
+    vals = list(values) + [0.0] * (count - len(values))
+    out += [int(80 + 8 * v) for v in vals[:count]]
+    return out
+
+
+def call(*args, arity=0):
+    return bytes(reversed([arity] + [b for a in args for b in a]))
+
+
+x2, y2, s1 = arg(2, 1, [0, 0]), arg(2, 1, [3, 4]), arg(1, 1, [5])
+w3, c23, n3 = arg(1, 3, [1, -2, 0.5]), arg(2, 3, [0, 1, -1, 2, 0.5, 0.25]), arg(1, 1, [3])
+SEEDS = {
+    "rbfpair": {
+        "worked_example": call(x2, y2, s1),
+        "short_y": call(arg(3, 1, [1, 2, 3]), arg(1, 2, [1, 2]), s1),
+        "hollow_rows": call(arg(2**31, 1), arg(2**31, 1), s1),
+        "huge_y": call(x2, arg(1, 2**40), s1),
+        "char_sigma": call(x2, y2, arg(1, 1, [1], cls="char")),
+        "no_output": call(x2, y2, s1, arity=224 + 3),
+    },
+    "rbfeval": {
+        "three_terms": call(w3, c23, x2, n3, arg(1, 1, [0.75])),
+        "count_beyond_columns": call(w3, c23, x2, arg(1, 1, [9]), s1),
+        "hollow_columns": call(w3, arg(0, 2**31), x2, n3, s1),
+        "int32_weights": call(arg(1, 3, [1, 2, 3], cls="int32"), c23, x2, n3, s1),
+        "complex_x": call(w3, c23, arg(2, 1, [1, 2], flags=0x0f), n3, s1),
+        "four_inputs": call(w3, c23, x2, n3, arity=224 + 4),
+    },
+    "rbfmagnitude": {
+        "three_terms": call(w3, c23, n3, arg(1, 1, [1.5])),
+        "count_beyond_columns": call(w3, c23, arg(1, 1, [4]), s1),
+        "empty_sigma": call(w3, c23, n3, arg(0, 0)),
+        "elements_2_to_31": call(w3, arg(65536, 32768), n3, s1),
+        "logical_count": call(w3, c23, arg(1, 1, [1], cls="logical"), s1),
+        "sparse_count": call(w3, c23, arg(1, 1, [2], flags=0xf0), s1),
+    },
+}
+
+root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+for plugin, seeds in SEEDS.items():
+    os.makedirs(os.path.join(root, plugin), exist_ok=True)
+    for name, data in seeds.items():
+        with open(os.path.join(root, plugin, name), "wb") as f:
+            f.write(data)

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Runs the three fuzz targets built in BUILD_DIR, one after the other.
+#   fuzz/run.sh BUILD_DIR            FUZZ_SECONDS (default 60) each, starting
+#                                    from the seed corpus and what earlier
+#                                    runs kept in BUILD_DIR/corpus/
+#   fuzz/run.sh BUILD_DIR --smoke    a fixed 20000 runs each from a fixed seed,
+#                                    from the seed corpus alone
+# Prints libFuzzer's run count per target; a finding stops with its input
+# saved under BUILD_DIR/findings/ and exits non-zero.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+mode=${2:-}
+seeds=$(cd "$(dirname "$0")/corpus" && pwd)
+seconds=${FUZZ_SECONDS:-60}
+mkdir -p "$build/findings"
+
+for plugin in rbfpair rbfeval rbfmagnitude; do
+  if [ "$mode" = --smoke ]; then
+    work=$(mktemp -d)
+    limits=(-runs=20000 -seed=1)
+  else
+    work=$build/corpus/$plugin
+    mkdir -p "$work"
+    limits=(-max_total_time="$seconds")
+  fi
+  log=$build/fuzz_$plugin${mode:+-smoke}.log
+  if ! "$build/fuzz_$plugin" "${limits[@]}" -timeout=10 -print_final_stats=1 \
+      -artifact_prefix="$build/findings/$plugin-" "$work" "$seeds/$plugin" >"$log" 2>&1; then
+    echo "fuzz_$plugin: FINDING (log: $log)"
+    grep -aE 'finding in|ERROR|runtime error|SUMMARY|Test unit written' "$log" || tail -20 "$log"
+    exit 1
+  fi
+  [ "$mode" = --smoke ] && rm -rf "$work"
+  runs=$(grep -aoE '^Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' || echo '?')
+  speed=$(grep -aoE 'exec/s: [0-9]+' "$log" | tail -1)
+  corpus=$(grep -aoE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -1)
+  echo "fuzz_$plugin: $runs runs, $speed, $corpus, no finding"
+done

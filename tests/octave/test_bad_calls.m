@@ -1,0 +1,95 @@
+function test_bad_calls()
+  % Every kind of wrong argument at every argument position: refused with its
+  % identifier (or, where the kind is allowed, computed exactly), and after
+  % each one the session still computes exact values.
+  C = [0 1 -1; 2 0.5 0.25];
+  w = [1 -2 0.5];
+  plugins = {
+    @rbfpair,      @ref_rbfpair,      {'x', 'y', 'sigma'},                        {[1; 2], [3; 5], 0.75},  [0 0 1]
+    @rbfeval,      @ref_rbfeval,      {'weights', 'centers', 'x', 'count', 'sigma'}, {w, C, [0.5; -1], 3, 0.75}, [0 0 0 1 1]
+    @rbfmagnitude, @ref_rbfmagnitude, {'weights', 'centers', 'count', 'sigma'},      {w, C, 3, 0.75},         [0 0 1 1]
+  };
+  % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
+  % and what each gives at each position: an empty x or centers may still
+  % leave a well-defined value (no rows: d = 0; no columns: no terms).
+  empties = {[], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31)};
+  empty_outcomes = {
+    [{'value', 'tooShort', 'tooLarge', 'value'}; repmat({'tooShort'}, 1, 4); repmat({'emptyScalar'}, 1, 4)]
+    [repmat({'tooShort'}, 1, 4); {'value', 'value', 'tooLarge', 'tooLarge'}; repmat({'tooShort'}, 1, 4); ...
+     repmat({'emptyScalar'}, 2, 4)]
+    [repmat({'tooShort'}, 1, 4); {'countTooLarge', 'countTooLarge', 'tooLarge', 'tooLarge'}; ...
+     repmat({'emptyScalar'}, 2, 4)]
+  };
+  % Kinds that are numeric or logical are accepted as count and sigma.
+  kind_names = {'single', 'int32', 'uint8', 'logical', 'char', 'complex', 'sparse', 'cell', ...
+                'struct', 'function handle'};
+  scalar_accepts = [true, true, true, true, false(1, 6)];
+
+  for p = 1:rows(plugins)
+    [f, ref, names, valid, is_scalar] = plugins{p, :};
+    for i = 1:numel(names)
+      v = valid{i};
+      kinds = {single(v), int32(v), uint8(v), logical(v), char(v + 64), complex(v, ones(size(v))), ...
+               sparse(v), {v}, struct('v', v), @sin};
+      for k = 1:numel(kinds)
+        outcome = 'invalidType';
+        if is_scalar(i) && scalar_accepts(k)
+          outcome = 'value';
+        end
+        check_call(f, ref, names, valid, i, kinds{k}, outcome, kind_names{k});
+      end
+      for k = 1:numel(empties)
+        check_call(f, ref, names, valid, i, empties{k}, empty_outcomes{p}{i, k}, ...
+                   sprintf('empty %s', mat2str(size(empties{k}))));
+      end
+    end
+  end
+
+  % Short arrays and counts beyond the columns (rbfeval caps them, rbfmagnitude
+  % refuses them); counts outside int32 mean no terms.
+  x = [0.5; -1];
+  cases = {
+    @rbfpair,      {[1; 2], 3, 0.75},            'rbfpair:tooShort',           '''y'''
+    @rbfpair,      {[1; 2; 3], [3 5], 0.75},      'rbfpair:tooShort',           '''y'''
+    @rbfeval,      {[1 2], C, x, 3, 0.75},        'rbfeval:tooShort',           '''weights'''
+    @rbfeval,      {w, C, 0.5, 3, 0.75},          'rbfeval:tooShort',           '''x'''
+    @rbfeval,      {[1 2], C, x, 2, 0.75},        '',                           ''
+    @rbfeval,      {w, C, x, 4, 0.75},            '',                           ''
+    @rbfeval,      {w, C, x, 2^31, 0.75},         '',                           ''
+    @rbfmagnitude, {[1 2], C, 3, 0.75},           'rbfmagnitude:tooShort',      '''weights'''
+    @rbfmagnitude, {w, C, 4, 0.75},               'rbfmagnitude:countTooLarge', '''count'''
+    @rbfmagnitude, {w, C, 2^31 - 1, 0.75},        'rbfmagnitude:countTooLarge', '''count'''
+    @rbfmagnitude, {w, C, 2^31, 0.75},            '',                           ''
+    @rbfmagnitude, {[1 2], C, 2, 0.75},           '',                           ''
+  };
+  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude};
+  for c = 1:rows(cases)
+    [f, args, identifier, argument] = cases{c, :};
+    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude'})};
+    context = sprintf('%s case %d', func2str(f), c);
+    if isempty(identifier)
+      assert_same_bits(f(args{:}), ref(args{:}), context);
+    else
+      assert_refused(identifier, argument, f, args{:});
+    end
+  end
+end
+
+function check_call(f, ref, names, valid, position, bad, outcome, what)
+  % valid with its argument at `position` replaced by `bad`; then the valid
+  % call itself, which must be as exact as ever.
+  args = valid;
+  args{position} = bad;
+  context = sprintf('%s, %s %s', func2str(f), what, names{position});
+  if strcmp(outcome, 'value')
+    as_double = cellfun(@double, args, 'UniformOutput', false);
+    assert_same_bits(f(args{:}), ref(as_double{:}), context);
+  else
+    try
+      assert_refused([func2str(f) ':' outcome], ['''' names{position} ''''], f, args{:});
+    catch err
+      error('%s: %s', context, err.message);
+    end
+  end
+  assert_same_bits(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
+end

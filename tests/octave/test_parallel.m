@@ -1,0 +1,45 @@
+function test_parallel()
+  % The plug-ins keep no state, so the same calls made from several worker
+  % processes (parcellfun forks them) give the same bits and the same
+  % refusals as in this one.
+  pkg load parallel
+  rand('seed', 5); randn('seed', 5);
+  calls = 1500;
+  plugins = cell(1, calls);
+  args = cell(1, calls);
+  for c = 1:calls
+    d = randi([0, 20]);
+    N = randi([0, 15]);
+    C = random_values(d, N, 0.02);
+    count = random_count(N);
+    w = random_values(1, max(min(ref_count(count), N), 0) + randi([-1, 1]), 0.02);
+    switch mod(c, 3)
+      case 0
+        plugins{c} = 'rbfpair';
+        args{c} = {random_values(d, 1, 0.02), random_values(d + randi([-1, 1]), 1, 0.02), random_sigma()};
+      case 1
+        plugins{c} = 'rbfeval';
+        args{c} = {w, C, random_values(d, 1, 0.02), count, random_sigma()};
+      case 2
+        plugins{c} = 'rbfmagnitude';
+        args{c} = {w, C, count, random_sigma()};
+    end
+  end
+
+  [here_values, here_ids] = cellfun(@call_outcome, plugins, args, 'UniformOutput', false);
+  [worker_values, worker_ids] = parcellfun(4, @call_outcome, plugins, args, ...
+                                           'UniformOutput', false, 'VerboseLevel', 0);
+  refused = 0;
+  for c = 1:calls
+    context = sprintf('call %d (%s)', c, plugins{c});
+    if ~strcmp(here_ids{c}, worker_ids{c})
+      error('%s: refusal "%s" here, "%s" in a worker', context, here_ids{c}, worker_ids{c});
+    end
+    assert_same_bits(worker_values{c}, here_values{c}, context);
+    refused = refused + ~isempty(here_ids{c});
+  end
+  % Both outcomes must be well represented for the comparison to mean something.
+  if refused < calls / 20 || refused > calls / 2
+    error('%d of %d calls refused: the mix is off', refused, calls);
+  end
+end
