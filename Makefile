@@ -16,11 +16,13 @@ build:
 deps:
 	@bash scripts/install-deps.sh
 
+# The sanitizer and fuzz smoke runs first, so that ctest's summary of the
+# main suite is the last thing printed.
 test: deps
-	$(MAKE) build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) sanitize
 	$(MAKE) fuzz-smoke
+	$(MAKE) build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The demo's plot needs gnuplot; without it the demo runs and skips the plot.
 demo: deps
