@@ -87,16 +87,11 @@ struct Lanes {
   static V mul(V a, V b) { return _mm_mul_pd(a, b); }
   static V div(V a, V b) { return _mm_div_pd(a, b); }
   static V negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
-  // Lane l: (p[2l] - x[0])^2 + (p[2l+1] - x[1])^2, for kWidth centers of
-  // two coordinates starting at p.
-  static V two_coordinate_sums(const double* p, const double* x) {
-    const V xv = _mm_loadu_pd(x);
-    const V t0 = _mm_sub_pd(_mm_loadu_pd(p), xv);
-    const V t1 = _mm_sub_pd(_mm_loadu_pd(p + 2), xv);
-    const V s0 = _mm_mul_pd(t0, t0);
-    const V s1 = _mm_mul_pd(t1, t1);
-    return _mm_add_pd(_mm_unpacklo_pd(s0, s1), _mm_unpackhi_pd(s0, s1));
-  }
+  // For centers of two coordinates (see two_coordinate_sums).
+  static V broadcast_pair(const double* x) { return _mm_loadu_pd(x); }
+  static V unpack_low(V a, V b) { return _mm_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm_unpackhi_pd(a, b); }
+  static V center_order(V a) { return a; }
   static void transpose(V rows[2]) {
     const V first = _mm_unpacklo_pd(rows[0], rows[1]);
     rows[1] = _mm_unpackhi_pd(rows[0], rows[1]);
@@ -147,17 +142,14 @@ struct Lanes {
   static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
   static V div(V a, V b) { return _mm256_div_pd(a, b); }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
-  // As in the SSE2 lanes; the unpacks leave the centers in lane order
-  // 0, 2, 1, 3, which one permute puts back.
-  static V two_coordinate_sums(const double* p, const double* x) {
-    const V xv = _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(x));
-    const V t0 = _mm256_sub_pd(_mm256_loadu_pd(p), xv);
-    const V t1 = _mm256_sub_pd(_mm256_loadu_pd(p + 4), xv);
-    const V s0 = _mm256_mul_pd(t0, t0);
-    const V s1 = _mm256_mul_pd(t1, t1);
-    const V sums = _mm256_add_pd(_mm256_unpacklo_pd(s0, s1), _mm256_unpackhi_pd(s0, s1));
-    return _mm256_permute4x64_pd(sums, 0xd8);
+  // The unpacks work within 128-bit halves and leave the centers in lane
+  // order 0, 2, 1, 3, which center_order puts back.
+  static V broadcast_pair(const double* x) {
+    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(x));
   }
+  static V unpack_low(V a, V b) { return _mm256_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm256_unpackhi_pd(a, b); }
+  static V center_order(V a) { return _mm256_permute4x64_pd(a, 0xd8); }
   static void transpose(V rows[4]) {
     const V t0 = _mm256_unpacklo_pd(rows[0], rows[1]);
     const V t1 = _mm256_unpackhi_pd(rows[0], rows[1]);
