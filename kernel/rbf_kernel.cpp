@@ -87,6 +87,11 @@ struct Lanes {
   static V mul(V a, V b) { return _mm_mul_pd(a, b); }
   static V div(V a, V b) { return _mm_div_pd(a, b); }
   static V negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
+  // For centers of two coordinates (see two_coordinate_sums).
+  static V broadcast_pair(const double* x) { return _mm_loadu_pd(x); }
+  static V unpack_low(V a, V b) { return _mm_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm_unpackhi_pd(a, b); }
+  static V center_order(V a) { return a; }
   static void transpose(V rows[2]) {
     const V first = _mm_unpacklo_pd(rows[0], rows[1]);
     rows[1] = _mm_unpackhi_pd(rows[0], rows[1]);
@@ -137,6 +142,14 @@ struct Lanes {
   static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
   static V div(V a, V b) { return _mm256_div_pd(a, b); }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
+  // The unpacks work within 128-bit halves and leave the centers in lane
+  // order 0, 2, 1, 3, which center_order puts back.
+  static V broadcast_pair(const double* x) {
+    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(x));
+  }
+  static V unpack_low(V a, V b) { return _mm256_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm256_unpackhi_pd(a, b); }
+  static V center_order(V a) { return _mm256_permute4x64_pd(a, 0xd8); }
   static void transpose(V rows[4]) {
     const V t0 = _mm256_unpacklo_pd(rows[0], rows[1]);
     const V t1 = _mm256_unpackhi_pd(rows[0], rows[1]);

@@ -93,6 +93,36 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
   }
 }
 
+// Arrays too large for the caches, where the loop requests each next block
+// ahead of reading it: the requests must stop at the last column, and the
+// results stay those of the reference.
+TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
+  const Path& path = GetParam();
+  Sampler sample(2024);
+  struct Shape {
+    int32_t d, n;
+  };
+  const Shape shapes[] = {{1, 40003}, {2, 20001}, {3, 11007}, {33, 1013}, {40, 901}};
+  for (const Shape& shape : shapes) {
+    const std::vector<double> w = sample.values(shape.n, 0.001);
+    const std::vector<double> c = sample.values(static_cast<std::size_t>(shape.n) * shape.d, 0.001);
+    const std::vector<double> x = sample.values(shape.d, 0.0);
+    for (Regime regime : {Regime::kDense, Regime::kSparse}) {
+      const double sigma = sigma_for(regime, shape.d, sample);
+      EXPECT_SAME_BITS(
+          reference::expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma),
+          path.value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma))
+          << "value d=" << shape.d << " n=" << shape.n << " sigma=" << sigma;
+    }
+    if (shape.n <= 1100) {
+      const double sigma = sigma_for(Regime::kDense, shape.d, sample);
+      EXPECT_SAME_BITS(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
+                       path.norm(w.data(), c.data(), shape.d, shape.n, sigma))
+          << "norm d=" << shape.d << " n=" << shape.n;
+    }
+  }
+}
+
 // Squared distances stepping ulp by ulp across the largest one whose kernel
 // value (sigma = 1) is still the smallest subnormal: a threshold one step
 // off gives a different sum.
