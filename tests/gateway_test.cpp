@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "../gateways/mex_frame.h"
+#include "bit_checks.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
@@ -87,6 +88,7 @@ TEST(Frame, CountFromScalar) {
 // Distinct random arguments, so a swapped role changes the result.
 TEST(Gateways, ArgumentsTakeTheirRoles) {
   Sampler sample(3);
+  NumberTally pairs, values, norms;
   for (int trial = 0; trial < 50; ++trial) {
     const int32_t d = sample.uniform(0, 9);
     const int32_t columns = sample.uniform(0, 12);
@@ -101,19 +103,23 @@ TEST(Gateways, ArgumentsTakeTheirRoles) {
 
     Outcome out = call(rbfpair_mexFunction, 1, {x, y, scalar(sigma)});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(bits(reference::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)), bits(out.value));
+    EXPECT_SAME_BITS(pairs(reference::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)), out.value);
 
     out = call(rbfeval_mexFunction, 1, {weights, centers, x, scalar(count), scalar(sigma)});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(bits(reference::expansion_value(weights.real.data(), centers.real.data(), d, n_eval,
-                                              x.real.data(), sigma)),
-              bits(out.value));
+    EXPECT_SAME_BITS(values(reference::expansion_value(weights.real.data(), centers.real.data(), d,
+                                                       n_eval, x.real.data(), sigma)),
+                     out.value);
 
     out = call(rbfmagnitude_mexFunction, 1, {weights, centers, scalar(n_norm), scalar(sigma)});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(bits(reference::expansion_norm(weights.real.data(), centers.real.data(), d, n_norm, sigma)),
-              bits(out.value));
+    EXPECT_SAME_BITS(norms(reference::expansion_norm(weights.real.data(), centers.real.data(), d,
+                                                     n_norm, sigma)),
+                     out.value);
   }
+  EXPECT_MOSTLY_NUMBERS(pairs);
+  EXPECT_MOSTLY_NUMBERS(values);
+  EXPECT_MOSTLY_NUMBERS(norms);
 }
 
 TEST(Gateways, ShapesThatSetTheDimension) {

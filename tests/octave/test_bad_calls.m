@@ -80,7 +80,7 @@ function test_bad_calls()
     ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude'})};
     context = sprintf('%s case %d', func2str(f), c);
     if isempty(identifier)
-      assert_same_bits(f(args{:}), ref(args{:}), context);
+      assert_same_number(f(args{:}), ref(args{:}), context);
     else
       assert_refused(identifier, message_part, f, args{:});
     end
@@ -95,7 +95,7 @@ function check_call(f, ref, names, valid, position, bad, outcome, what)
   context = sprintf('%s, %s %s', func2str(f), what, names{position});
   if strcmp(outcome, 'value')
     as_double = cellfun(@double, args, 'UniformOutput', false);
-    assert_same_bits(f(args{:}), ref(as_double{:}), context);
+    assert_same_number(f(args{:}), ref(as_double{:}), context);
   else
     % The message names the argument and, whole, the class or size that came.
     parts = {['''' names{position} '''']};
@@ -111,5 +111,5 @@ function check_call(f, ref, names, valid, position, bad, outcome, what)
       error('%s: %s', context, err.message);
     end
   end
-  assert_same_bits(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
+  assert_same_number(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
 end
