@@ -1,9 +1,3 @@
 function r = ispc()
-  % To rbfbuild, the system the test plays; to everything else, this one.
-  global RBF_STANDIN
-  if called_from_rbfbuild() && isfield(RBF_STANDIN, 'os')
-    r = strcmp(RBF_STANDIN.os, 'pc');
-  else
-    r = __octave_config_info__('windows');
-  end
+  r = system_is('pc', 'windows');
 end
