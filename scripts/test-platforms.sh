@@ -7,7 +7,8 @@
 #                        links the plug-ins as DLLs and checks their exports
 # GoogleTest is built for each target from Debian's sources. Everything goes
 # under BUILD_DIR (default build-platforms). Targets may be named on the
-# command line; default both.
+# command line; default both. A target whose suite fails does not stop the
+# others; the run fails at the end, naming it.
 #   scripts/test-platforms.sh [BUILD_DIR [TARGET...]]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -34,6 +35,7 @@ start_wine() {
   trap 'wineserver -k 2>/dev/null || true' EXIT
 }
 
+failed=()
 for target in "${targets[@]}"; do
   toolchain=$root/cmake/$target.cmake
   [ -f "$toolchain" ] || { echo "test-platforms: no toolchain file $toolchain" >&2; exit 1; }
@@ -54,5 +56,9 @@ for target in "${targets[@]}"; do
   cmake --build "$dir/build" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -B5 -A5 -E 'error|Error' "$dir.build.log" | head -60; exit 1; }
   case $target in *mingw*) start_wine "$dir" ;; esac
   # The toolchain file names the emulator; ctest runs each test under it.
-  (cd "$dir/build" && ctest --output-on-failure -j "$jobs")
+  (cd "$dir/build" && ctest --output-on-failure -j "$jobs") || failed+=("$target")
 done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "test-platforms: FAILED: ${failed[*]}"
+  exit 1
+fi
