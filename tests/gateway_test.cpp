@@ -2,6 +2,7 @@
 // order, argument roles, the count conversion and cap, and every refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
