@@ -1,6 +1,6 @@
 function outdir = rbfbuild(outdir, sourcedir)
-% RBFBUILD  Build the rbfpair, rbfeval and rbfmagnitude plug-ins for this host.
-%   RBFBUILD builds the three plug-ins for the running host, GNU Octave
+% RBFBUILD  Build the rbfpair, rbfeval, rbfmagnitude and rbfevalpoints plug-ins.
+%   RBFBUILD builds the four plug-ins for the running host, GNU Octave
 %   (mkoctfile --mex) or MATLAB (mex -R2018a), into build/octave or
 %   build/matlab beside this file, and copies their help files beside them.
 %   RBFBUILD(OUTDIR) builds into OUTDIR instead (created when missing).
@@ -17,7 +17,7 @@ function outdir = rbfbuild(outdir, sourcedir)
 %     addpath(rbfbuild());
 %     k = rbfpair([0; 0], [3; 4], 5)   % exp(-1) = 0.3679
 %
-%   See also RBFPAIR, RBFEVAL, RBFMAGNITUDE.
+%   See also RBFPAIR, RBFEVAL, RBFMAGNITUDE, RBFEVALPOINTS.
 
   root = fileparts(mfilename('fullpath'));
   in_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
@@ -41,8 +41,9 @@ function outdir = rbfbuild(outdir, sourcedir)
   % No FMA contraction and no value-changing optimisation: every product and
   % sum must round on its own.
   flags = '-O2 -std=c++17 -ffp-contract=off -fno-fast-math';
-  kernel = fullfile(sourcedir, 'kernel', 'rbf_kernel.cpp');
-  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
+  kernel = {fullfile(sourcedir, 'kernel', 'rbf_kernel.cpp'), ...
+            fullfile(sourcedir, 'kernel', 'rbf_points.cpp')};
+  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
     if in_octave
@@ -67,7 +68,7 @@ function [ok, output] = build_octave(name, gateway, kernel, outdir, flags, sourc
   setenv('CXXFLAGS', flags);
   try
     [output, status] = mkoctfile('--mex', '-o', fullfile(outdir, [name '.mex']), ...
-                                 gateway, kernel, ['-Wl,--version-script=' ...
+                                 gateway, kernel{:}, ['-Wl,--version-script=' ...
                                  fullfile(sourcedir, 'gateways', 'exports.map')]);
   catch err
     status = 1;
@@ -83,7 +84,7 @@ function [ok, output] = build_matlab(name, gateway, kernel, outdir, flags)
   % so gateways/exports.map (which lists mexFunction alone) is not passed.
   try
     mex('-R2018a', ['CXXFLAGS=$CXXFLAGS ' flags], '-outdir', outdir, '-output', name, ...
-        gateway, kernel);
+        gateway, kernel{:});
     ok = true;
     output = '';
   catch err
