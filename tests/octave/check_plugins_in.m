@@ -1,7 +1,7 @@
 function check_plugins_in(folder)
   % The plug-ins the path finds are the ones in folder, `help` reads the help
   % file beside each, and they compute the plain loops' values bit for bit.
-  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
+  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
     found = which(name{1});
     expected = fullfile(folder, [name{1} '.mex']);
     if ~strcmp(canonicalize_file_name(found), canonicalize_file_name(expected))
@@ -30,5 +30,8 @@ function check_plugins_in(folder)
                      ['rbfeval, ' context]);
     assert_same_bits(rbfmagnitude(w, C, used, sigma), ref_rbfmagnitude(w, C, used, sigma), ...
                      ['rbfmagnitude, ' context]);
+    X = random_values(d, 3, p);
+    assert_same_bits_each(rbfevalpoints(w, C, X, count, sigma), ...
+                          ref_rbfevalpoints(w, C, X, count, sigma), ['rbfevalpoints, ' context]);
   end
 end

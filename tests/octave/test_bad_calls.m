@@ -8,6 +8,7 @@ function test_bad_calls()
     @rbfpair,      @ref_rbfpair,      {'x', 'y', 'sigma'},                        {[1; 2], [3; 5], 0.75},  [0 0 1]
     @rbfeval,      @ref_rbfeval,      {'weights', 'centers', 'x', 'count', 'sigma'}, {w, C, [0.5; -1], 3, 0.75}, [0 0 0 1 1]
     @rbfmagnitude, @ref_rbfmagnitude, {'weights', 'centers', 'count', 'sigma'},      {w, C, 3, 0.75},         [0 0 1 1]
+    @rbfevalpoints, @ref_rbfevalpoints, {'weights', 'centers', 'X', 'count', 'sigma'}, {w, C, [0.5 1; -1 2], 3, 0.75}, [0 0 0 1 1]
   };
   % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
   % and what each gives at each position: an empty x or centers may still
@@ -19,6 +20,8 @@ function test_bad_calls()
      repmat({'emptyScalar'}, 2, 4)]
     [repmat({'tooShort'}, 1, 4); {'countTooLarge', 'countTooLarge', 'tooLarge', 'tooLarge'}; ...
      repmat({'emptyScalar'}, 2, 4)]
+    [repmat({'tooShort'}, 1, 4); {'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge'}; ...
+     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge'}; repmat({'emptyScalar'}, 2, 4)]
   };
   % Kinds that are numeric or logical are accepted as count and sigma.
   kind_names = {'single', 'int32', 'uint8', 'logical', 'char', 'complex', 'sparse', 'cell', ...
@@ -45,8 +48,8 @@ function test_bad_calls()
     end
   end
 
-  % Short arrays and counts beyond the columns (rbfeval caps them, rbfmagnitude
-  % refuses them); counts outside int32 mean no terms.
+  % Short arrays and counts beyond the columns (rbfeval and rbfevalpoints cap
+  % them, rbfmagnitude refuses them); counts outside int32 mean no terms.
   x = [0.5; -1];
   cases = {
     @rbfpair,      {[1; 2], 3, 0.75},            'rbfpair:tooShort',           '''y'''
@@ -61,14 +64,20 @@ function test_bad_calls()
     @rbfmagnitude, {w, C, 2^31 - 1, 0.75},        'rbfmagnitude:countTooLarge', '''count'''
     @rbfmagnitude, {w, C, 2^31, 0.75},            '',                           ''
     @rbfmagnitude, {[1 2], C, 2, 0.75},           '',                           ''
+    @rbfevalpoints, {[1 2], C, [x x], 3, 0.75},   'rbfevalpoints:tooShort',     '''weights'''
+    @rbfevalpoints, {w, C, x.', 3, 0.75},         'rbfevalpoints:dimensionMismatch', '''X'''
+    @rbfevalpoints, {[1 2], C, [x x], 2, 0.75},   '',                           ''
+    @rbfevalpoints, {w, C, [x -x], 4, 0.75},      '',                           ''
+    @rbfevalpoints, {w, C, [x x], 2^31, 0.75},    '',                           ''
+    @rbfevalpoints, {[], C, zeros(2, 3), -1, 0.75}, '',                         ''
   };
-  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude};
+  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude, @ref_rbfevalpoints};
   for c = 1:rows(cases)
     [f, args, identifier, argument] = cases{c, :};
-    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude'})};
+    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'})};
     context = sprintf('%s case %d', func2str(f), c);
     if isempty(identifier)
-      assert_same_bits(f(args{:}), ref(args{:}), context);
+      assert_same_bits_each(f(args{:}), ref(args{:}), context);
     else
       assert_refused(identifier, argument, f, args{:});
     end
@@ -83,7 +92,7 @@ function check_call(f, ref, names, valid, position, bad, outcome, what)
   context = sprintf('%s, %s %s', func2str(f), what, names{position});
   if strcmp(outcome, 'value')
     as_double = cellfun(@double, args, 'UniformOutput', false);
-    assert_same_bits(f(args{:}), ref(as_double{:}), context);
+    assert_same_bits_each(f(args{:}), ref(as_double{:}), context);
   else
     try
       assert_refused([func2str(f) ':' outcome], ['''' names{position} ''''], f, args{:});
@@ -91,5 +100,5 @@ function check_call(f, ref, names, valid, position, bad, outcome, what)
       error('%s: %s', context, err.message);
     end
   end
-  assert_same_bits(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
+  assert_same_bits_each(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
 end
