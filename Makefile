@@ -49,6 +49,7 @@ bench: deps
 	$(BUILD)/bench/rbf_points_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
+	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m
 
 # The C++ tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report ends the test with a failure.
