@@ -41,9 +41,10 @@
 %
 %   Example
 %     f = rbfevalpoints([2 3], [0 1], [1 0 0.5], 2, 1)
-%     f = 3.7358   2.3679   3.4216
+%     f = 3.7358   3.1036   3.8940
 %
-%   Many points split across workers give the same bits as one call:
+%   Many points split across workers give the same bits as one call
+%   (here an X of 10000 columns in two chunks, with octave-parallel):
 %     parts = mat2cell(X, rows(X), [5000 5000]);
 %     f = cell2mat(parcellfun(2, @(P) rbfevalpoints(w, C, P, n, s), parts, ...
 %                             'UniformOutput', false));
