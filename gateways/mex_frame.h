@@ -134,8 +134,9 @@ inline void require_rows(const char* plugin, const mxArray* a, const char* name,
   const std::size_t held = mxGetM(a);
   if (held != static_cast<std::size_t>(rows)) {
     refuse(plugin, "dimensionMismatch",
-           "Argument '%s' must have %d rows, the row count of '%s'; got %zu rows.", name,
-           static_cast<int>(rows), other, held);
+           "Argument '%s' must have %d %s, the row count of '%s'; got %zu %s.", name,
+           static_cast<int>(rows), rows == 1 ? "row" : "rows", other, held,
+           held == 1 ? "row" : "rows");
   }
 }
 
