@@ -214,26 +214,34 @@ bool avx2_supported() {
 
 #endif  // RBF_HAVE_X86_LANES
 
+namespace paths {
+
+ValueFn selected_value_path() {
+#if RBF_HAVE_X86_LANES
+  return avx2_supported() ? expansion_value_avx2 : expansion_value_sse2;
+#else
+  return expansion_value_plain;
+#endif
+}
+
+NormFn selected_norm_path() {
+#if RBF_HAVE_X86_LANES
+  return avx2_supported() ? expansion_norm_avx2 : expansion_norm_sse2;
+#else
+  return expansion_norm_plain;
+#endif
+}
+
+}  // namespace paths
+
 double expansion_value(const double* weights, const double* centers, int32_t d,
                        int32_t n, const double* x, double sigma) {
-#if RBF_HAVE_X86_LANES
-  if (paths::avx2_supported()) {
-    return paths::expansion_value_avx2(weights, centers, d, n, x, sigma);
-  }
-  return paths::expansion_value_sse2(weights, centers, d, n, x, sigma);
-#else
-  return paths::expansion_value_plain(weights, centers, d, n, x, sigma);
-#endif
+  return paths::selected_value_path()(weights, centers, d, n, x, sigma);
 }
 
 double expansion_norm(const double* weights, const double* centers, int32_t d,
                       int32_t n, double sigma) {
-#if RBF_HAVE_X86_LANES
-  if (paths::avx2_supported()) return paths::expansion_norm_avx2(weights, centers, d, n, sigma);
-  return paths::expansion_norm_sse2(weights, centers, d, n, sigma);
-#else
-  return paths::expansion_norm_plain(weights, centers, d, n, sigma);
-#endif
+  return paths::selected_norm_path()(weights, centers, d, n, sigma);
 }
 
 }  // namespace rbf

@@ -47,6 +47,11 @@ double expansion_norm_avx2(const double* weights, const double* centers, int32_t
 bool avx2_supported();
 #endif
 
+// The path expansion_value and expansion_norm take on this CPU, for callers
+// that evaluate many expansions in one call and ask once.
+ValueFn selected_value_path();
+NormFn selected_norm_path();
+
 }  // namespace paths
 }  // namespace rbf
 
