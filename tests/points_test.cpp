@@ -2,7 +2,6 @@
 // for bit: random dictionaries with spare columns and specials, no terms,
 // and point offsets past 2^31 elements.
 #include <gtest/gtest.h>
-#include <sys/mman.h>
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +10,7 @@
 #include "rbf_kernel.h"
 #include "rbf_kernel_paths.h"
 #include "reference.h"
+#include "zero_pages.h"
 
 namespace {
 
@@ -76,13 +76,9 @@ TEST(Points, OffsetsPast32Bits) {
   constexpr int32_t d = 1 << 16;
   constexpr int32_t m = (1 << 15) + 1;
   const std::size_t bytes = static_cast<std::size_t>(d) * m * sizeof(double);
-  void* mapping = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-  if (mapping == MAP_FAILED) GTEST_SKIP() << "cannot reserve " << bytes << " bytes of address space";
-  // Where the system allows it, reads map one shared huge page of zeros per
-  // 2 MiB rather than faulting 4 KiB at a time.
-  madvise(mapping, bytes, MADV_HUGEPAGE);
-  double* points = static_cast<double*>(mapping);
+  const ZeroPages mapping(bytes);
+  if (mapping.doubles() == nullptr) GTEST_SKIP() << "cannot reserve " << bytes << " bytes of address space";
+  double* points = mapping.doubles();
   Sampler sample(5);
   double* last = points + static_cast<std::size_t>(d) * (m - 1);
   for (int32_t k = 0; k < d; ++k) last[k] = 0.01 * sample.normal();
@@ -95,7 +91,6 @@ TEST(Points, OffsetsPast32Bits) {
   rbf::expansion_value_at_points(weights, centers.data(), d, 1, points, m, sigma, values.data());
   const double at_origin = reference::expansion_value(weights, centers.data(), d, 1, points, sigma);
   const double at_last = reference::expansion_value(weights, centers.data(), d, 1, last, sigma);
-  munmap(mapping, bytes);
   ASSERT_FALSE(std::isnan(at_last));
   ASSERT_NE(bits(at_origin), bits(at_last));
   EXPECT_EQ(bits(at_origin), bits(values[0]));

@@ -3,8 +3,11 @@ function test_cluster()
   % bits as one call. One server is started here, and the only address ever
   % connected to is the loopback address 127.0.0.1. pconnect reaches servers
   % on octave-parallel's ports only (12502 for commands, 12501 for data), so
-  % those are the ports; the server runs without TLS, which this package
-  % build offers no key tool for, and lives for at most `lifetime` seconds:
+  % those are the ports. ctest runs this in a network namespace of its own
+  % (tests/in_private_network.sh), where only the loopback interface exists:
+  % the server runs without TLS, which this package build offers no key tool
+  % for, and takes commands from anyone who reaches it, so it must be
+  % reachable from nowhere else. It lives for at most `lifetime` seconds:
   % it is stopped when the test ends, and a watchdog started beside it stops
   % it in any case.
   pkg load parallel
