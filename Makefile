@@ -56,7 +56,7 @@ SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omi
 sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target rbf_tests rbf_tests_haswell
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target rbf_tests rbf_tests_portable_only rbf_tests_fusing_gcc rbf_tests_fusing_clang
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest -L cpp --output-on-failure -j $(JOBS)
 

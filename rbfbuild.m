@@ -41,7 +41,9 @@ function outdir = rbfbuild(outdir, sourcedir)
   % No FMA contraction and no value-changing optimisation: every product and
   % sum must round on its own.
   flags = '-O2 -std=c++17 -ffp-contract=off -fno-fast-math';
-  kernel = fullfile(sourcedir, 'kernel', 'rbf_kernel.cpp');
+  % Every kernel source: the dispatch and one file per lane instruction set.
+  kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
+  kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
   for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
@@ -67,7 +69,7 @@ function [ok, output] = build_octave(name, gateway, kernel, outdir, flags, sourc
   setenv('CXXFLAGS', flags);
   try
     [output, status] = mkoctfile('--mex', '-o', fullfile(outdir, [name '.mex']), ...
-                                 gateway, kernel, ['-Wl,--version-script=' ...
+                                 gateway, kernel{:}, ['-Wl,--version-script=' ...
                                  fullfile(sourcedir, 'gateways', 'exports.map')]);
   catch err
     status = 1;
@@ -83,7 +85,7 @@ function [ok, output] = build_matlab(name, gateway, kernel, outdir, flags)
   % so gateways/exports.map (which lists mexFunction alone) is not passed.
   try
     mex('-R2018a', ['CXXFLAGS=$CXXFLAGS ' flags], '-outdir', outdir, '-output', name, ...
-        gateway, kernel);
+        gateway, kernel{:});
     ok = true;
     output = '';
   catch err
