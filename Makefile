@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test demo bench clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak
+.PHONY: all build deps test test-platforms demo bench clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak
 
 all: build
 
@@ -23,6 +23,12 @@ test: deps
 	$(MAKE) fuzz-smoke
 	$(MAKE) build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The C++ suites cross-built for Linux aarch64 (run under qemu) and Windows
+# x86-64 (MinGW-w64, run under wine, with the plug-ins linked as DLLs).
+PLATFORMS_BUILD ?= build-platforms
+test-platforms:
+	JOBS=$(JOBS) bash scripts/test-platforms.sh $(PLATFORMS_BUILD)
 
 # The demo's plot needs gnuplot; without it the demo runs and skips the plot.
 demo: deps
@@ -56,7 +62,7 @@ SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omi
 sanitize:
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target rbf_tests rbf_tests_portable_only rbf_tests_fusing_gcc rbf_tests_fusing_clang
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target cpp_suites
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest -L cpp --output-on-failure -j $(JOBS)
 
@@ -91,4 +97,4 @@ soak: deps
 	$(OCTAVE) --path $(BUILD)/octave --path bench --eval "soak($(SOAK_CALLS))"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PLATFORMS_BUILD)

@@ -9,9 +9,14 @@ function outdir = rbfbuild(outdir, sourcedir)
 %   DIR = RBFBUILD(...) returns the folder; addpath(DIR) makes the plug-ins
 %   callable and `help rbfeval` readable.
 %
-%   Every plug-in is compiled with -ffp-contract=off -fno-fast-math, which
-%   their bit-for-bit results need. A compile that fails raises the error
-%   rbfbuild:compileFailed naming the plug-in, with the compiler's output.
+%   Every plug-in is compiled with the flags that their bit-for-bit results
+%   need, in the selected compiler's form: -ffp-contract=off -fno-fast-math
+%   for GCC and clang (Octave; MATLAB with MinGW-w64, GCC or Xcode's clang,
+%   through mex's CXXFLAGS), /fp:precise for Microsoft Visual C++ (through
+%   mex's COMPFLAGS). Only mexFunction is exported. A compile that fails
+%   raises the error rbfbuild:compileFailed naming the plug-in, with the
+%   compiler's output; a MATLAB compiler of another make raises
+%   rbfbuild:unsupportedCompiler before anything is built.
 %
 %   Example
 %     addpath(rbfbuild());
@@ -40,18 +45,18 @@ function outdir = rbfbuild(outdir, sourcedir)
 
   % No FMA contraction and no value-changing optimisation: every product and
   % sum must round on its own.
-  flags = '-O2 -std=c++17 -ffp-contract=off -fno-fast-math';
+  if in_octave
+    build = octave_build(sourcedir);
+  else
+    build = matlab_build();
+  end
   % Every kernel source: the dispatch and one file per lane instruction set.
   kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
   kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
   for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
-    if in_octave
-      [ok, output] = build_octave(name, gateway, kernel, outdir, flags, sourcedir);
-    else
-      [ok, output] = build_matlab(name, gateway, kernel, outdir, flags);
-    end
+    [ok, output] = build(name, [{gateway}, cellstr(kernel)], outdir);
     if ~ok
       error('rbfbuild:compileFailed', 'rbfbuild: building %s failed:\n%s', name, output);
     end
@@ -62,15 +67,30 @@ function outdir = rbfbuild(outdir, sourcedir)
   end
 end
 
-function [ok, output] = build_octave(name, gateway, kernel, outdir, flags, sourcedir)
+function build = octave_build(sourcedir)
+  % Octave's compiler is GCC or clang. Each linker takes the export list in
+  % its own form: GNU ld a version script, Apple's ld64 a list of (underscored)
+  % names, MinGW-w64's ld a module-definition file.
+  gateways = fullfile(sourcedir, 'gateways');
+  if ismac()
+    exports = ['-Wl,-exported_symbols_list,' fullfile(gateways, 'exports.ld64')];
+  elseif ispc()
+    exports = ['-Wl,' fullfile(gateways, 'exports.def')];
+  else
+    exports = ['-Wl,--version-script=' fullfile(gateways, 'exports.map')];
+  end
+  flags = gnu_flags();
+  build = @(name, sources, outdir) build_octave(name, sources, outdir, flags, exports);
+end
+
+function [ok, output] = build_octave(name, sources, outdir, flags, exports)
   % Octave's mkoctfile reports a failed compile through its status when the
   % status is asked for, so it is checked here.
   saved = getenv('CXXFLAGS');
   setenv('CXXFLAGS', flags);
   try
     [output, status] = mkoctfile('--mex', '-o', fullfile(outdir, [name '.mex']), ...
-                                 gateway, kernel{:}, ['-Wl,--version-script=' ...
-                                 fullfile(sourcedir, 'gateways', 'exports.map')]);
+                                 sources{:}, exports);
   catch err
     status = 1;
     output = err.message;
@@ -79,17 +99,40 @@ function [ok, output] = build_octave(name, gateway, kernel, outdir, flags, sourc
   ok = status == 0;
 end
 
-function [ok, output] = build_matlab(name, gateway, kernel, outdir, flags)
+function build = matlab_build()
+  % mex reads each compiler's flags from its own build variable: COMPFLAGS
+  % for Microsoft Visual C++, CXXFLAGS for the GCC and clang configurations
+  % (MinGW-w64 on Windows, GCC on Linux, Xcode's clang on macOS). The flags
+  % are appended to the configuration's own.
+  cc = mex.getCompilerConfigurations('C++', 'Selected');
+  switch cc.Manufacturer
+    case 'Microsoft'
+      setting = 'COMPFLAGS="$COMPFLAGS /fp:precise /std:c++17"';
+    case {'GNU', 'Apple'}
+      setting = ['CXXFLAGS="$CXXFLAGS ' gnu_flags() '"'];
+    otherwise
+      error('rbfbuild:unsupportedCompiler', ...
+            ['rbfbuild: no exact flags are known for the selected compiler %s (%s); ' ...
+             'select Microsoft Visual C++, MinGW-w64, GCC or Xcode clang with mex -setup C++'], ...
+            cc.Name, cc.Manufacturer);
+  end
+  build = @(name, sources, outdir) build_matlab(name, sources, outdir, setting);
+end
+
+function [ok, output] = build_matlab(name, sources, outdir, setting)
   % MATLAB's mex raises on failure. Its own linker maps already export only
   % the entry and the API version symbol that -R2018a plug-ins must carry,
-  % so gateways/exports.map (which lists mexFunction alone) is not passed.
+  % so no export list of ours is passed.
   try
-    mex('-R2018a', ['CXXFLAGS=$CXXFLAGS ' flags], '-outdir', outdir, '-output', name, ...
-        gateway, kernel{:});
+    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:});
     ok = true;
     output = '';
   catch err
     ok = false;
     output = err.message;
   end
+end
+
+function flags = gnu_flags()
+  flags = '-O2 -std=c++17 -ffp-contract=off -fno-fast-math';
 end

@@ -47,6 +47,16 @@ const double kSpecials[] = {
     1e-170, 1e154, -1e154, 1e300, DBL_MAX, 2147483647.0, 2147483647.9, 2147483648.0,
     -2147483648.0, -2147483648.9, -2147483649.0, 3e9, -3e9, 1e10, 0.5, -0.7, 2.5};
 
+// NaN matches NaN, so a value compared with the reference loop proves
+// something only where the reference is a number: the run says at its end
+// how many were, and fuzz/run.sh requires most of the smoke run's to be.
+struct ReportedTally : NumberTally {
+  ~ReportedTally() {
+    std::fprintf(stderr, "reference comparisons: %ld, numbers: %ld\n", compared(), numbers());
+  }
+};
+ReportedTally g_references;
+
 [[noreturn]] void finding(const std::string& what) {
   std::fprintf(stderr, "finding in %s: %s\n", RBF_FUZZ_NAME, what.c_str());
   std::abort();
@@ -84,10 +94,14 @@ double stored_as(const std::string& c, double v) {
   return std::fmin(hi, std::fmax(lo, std::round(v)));
 }
 
+// Tags below 160 give small multiples of 1/8, whose squares and products
+// are exact; 192 to 223 give odd multiples of 1/14, whose are not, so that
+// an operation that skipped a rounding (a fused s + t*t) changes the bits.
 double decode_value(FuzzedDataProvider& in) {
   const uint8_t tag = in.ConsumeIntegral<uint8_t>();
   if (tag < 160) return (tag - 80) / 8.0;
-  if (tag < 224) return kSpecials[tag % (sizeof kSpecials / sizeof kSpecials[0])];
+  if (tag < 192) return kSpecials[(tag - 160) % (sizeof kSpecials / sizeof kSpecials[0])];
+  if (tag < 224) return (2 * tag - 415) / 14.0;
   const uint64_t raw = in.ConsumeIntegral<uint64_t>();
   double v;
   std::memcpy(&v, &raw, sizeof v);
@@ -369,7 +383,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             expected.reasons[0]);
   }
   if (!out.ok) finding("refused a valid call: '" + out.identifier + "' " + out.message);
-  const double want = expected.compute(args, expected.reads);
+  const double want = g_references(expected.compute(args, expected.reads));
   if (bits(out.value) != bits(want)) {
     char text[128];
     std::snprintf(text, sizeof text, "value %a, reference loop %a", out.value, want);

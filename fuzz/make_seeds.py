@@ -4,7 +4,8 @@ fuzz_gateway.cpp decodes: one arity byte (below 224: the right arity), then
 per argument a class byte (below 224: double; 224 + i: the i-th other class),
 a flags byte (0x0f complex, 0xf0 sparse), a rows and a columns byte (below
 224: that value mod 10; 240 + i: the i-th huge extent) and one tag per
-element (below 160: (tag - 80) / 8). FuzzedDataProvider takes integers from
+element (below 160: (tag - 80) / 8; 192 to 223: (2 tag - 415) / 14, values
+whose squares and products round). FuzzedDataProvider takes integers from
 the end of the input, so the bytes are written last first."""
 import os
 
@@ -17,10 +18,14 @@ def extent(n):
     return HUGE[n] if n in HUGE else n
 
 
-def arg(rows, cols, values=(), cls="double", flags=0):
+def arg(rows, cols, values=(), cls="double", flags=0, fourteenths=None):
     kind = 0 if cls == "double" else 224 + OTHER_CLASSES.index(cls)
     out = [kind, flags, extent(rows), extent(cols)]
     count = rows * cols if rows * cols <= 2**17 else 0
+    if fourteenths is not None:
+        # Odd k from -31 to 31, each the value k / 14.
+        out += [(k + 415) // 2 for k in fourteenths]
+        return out
     vals = list(values) + [0.0] * (count - len(values))
     out += [int(80 + 8 * v) for v in vals[:count]]
     return out
@@ -31,6 +36,10 @@ def call(*args, arity=0):
 
 
 x2, y2, s1 = arg(2, 1, [0, 0]), arg(2, 1, [3, 4]), arg(1, 1, [5])
+# Values whose squares and products round: a kernel built with fused
+# multiply-adds gives other bits here.
+x3 = arg(3, 1, fourteenths=[-9, 5, 13])
+w3r, c33r = arg(1, 3, fourteenths=[11, -7, 3]), arg(3, 3, fourteenths=[1, -3, 5, -17, 9, 21, 7, -25, 15])
 w3, c23, n3 = arg(1, 3, [1, -2, 0.5]), arg(2, 3, [0, 1, -1, 2, 0.5, 0.25]), arg(1, 1, [3])
 SEEDS = {
     "rbfpair": {
@@ -40,6 +49,7 @@ SEEDS = {
         "huge_y": call(x2, arg(1, 2**40), s1),
         "char_sigma": call(x2, y2, arg(1, 1, [1], cls="char")),
         "no_output": call(x2, y2, s1, arity=224 + 3),
+        "rounding_values": call(x3, arg(3, 1, fourteenths=[3, -11, 1]), s1),
     },
     "rbfeval": {
         "three_terms": call(w3, c23, x2, n3, arg(1, 1, [0.75])),
@@ -48,6 +58,7 @@ SEEDS = {
         "int32_weights": call(arg(1, 3, [1, 2, 3], cls="int32"), c23, x2, n3, s1),
         "complex_x": call(w3, c23, arg(2, 1, [1, 2], flags=0x0f), n3, s1),
         "four_inputs": call(w3, c23, x2, n3, arity=224 + 4),
+        "rounding_values": call(w3r, c33r, x3, n3, s1),
     },
     "rbfmagnitude": {
         "three_terms": call(w3, c23, n3, arg(1, 1, [1.5])),
@@ -56,6 +67,7 @@ SEEDS = {
         "elements_2_to_31": call(w3, arg(65536, 32768), n3, s1),
         "logical_count": call(w3, c23, arg(1, 1, [1], cls="logical"), s1),
         "sparse_count": call(w3, c23, arg(1, 1, [2], flags=0xf0), s1),
+        "rounding_values": call(w3r, c33r, n3, s1),
     },
 }
 

@@ -34,5 +34,13 @@ for plugin in rbfpair rbfeval rbfmagnitude; do
   runs=$(grep -aoE '^Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' || echo '?')
   speed=$(grep -aoE 'exec/s: [0-9]+' "$log" | tail -1)
   corpus=$(grep -aoE 'corp: [0-9]+/[0-9]+[a-zA-Z]*' "$log" | tail -1)
-  echo "fuzz_$plugin: $runs runs, $speed, $corpus, no finding"
+  tally=$(grep -aoE 'reference comparisons: [0-9]+, numbers: [0-9]+' "$log" | tail -1 || true)
+  compared=$(echo "$tally" | sed -nE 's/.*comparisons: ([0-9]+),.*/\1/p')
+  numbers=$(echo "$tally" | sed -nE 's/.*numbers: ([0-9]+)/\1/p')
+  # NaN matches NaN: a smoke run whose compared values are mostly NaN proved little.
+  if [ "$mode" = --smoke ] && ! [ "$((2 * ${numbers:-0}))" -gt "${compared:-0}" ]; then
+    echo "fuzz_$plugin: only ${numbers:-0} of ${compared:-0} values compared with the reference loop were numbers (log: $log)"
+    exit 1
+  fi
+  echo "fuzz_$plugin: $runs runs, $speed, $corpus, $numbers of $compared values compared with the reference loop were numbers, no finding"
 done

@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "mex.h"
 
@@ -33,18 +34,25 @@ inline int32_t count_from_scalar(double v) {
   return static_cast<int32_t>(v);
 }
 
-// mexErrMsgIdAndTxt formats printf-style; the text is formatted here so that
-// a '%' in it is never read as a directive.
+// The host formats the message, printf-style, and sizes it itself, so an
+// argument of any length (a class name) comes through whole and nothing is
+// allocated here that the host's non-returning error call would leak. Text
+// from the call's arguments only ever fills a %s, never the format.
 template <typename... Args>
 [[noreturn]] void refuse(const char* plugin, const char* reason, const char* format,
                          Args... args) {
   char identifier[64];
-  char message[320];
   std::snprintf(identifier, sizeof identifier, "%s:%s", plugin, reason);
-  std::snprintf(message, sizeof message, format, args...);
-  mexErrMsgIdAndTxt(identifier, "%s", message);
+  if constexpr (sizeof...(args) == 0) {
+    mexErrMsgIdAndTxt(identifier, "%s", format);
+  } else {
+    mexErrMsgIdAndTxt(identifier, format, args...);
+  }
   for (;;) {}  // mexErrMsgIdAndTxt does not return
 }
+
+// "s" unless count is 1: "1 value", "2 values", "0 columns".
+inline const char* plural(long long count) { return count == 1 ? "" : "s"; }
 
 // Steps 1 and 2 of every call, in this order and before any argument is read.
 inline void check_arity(int nlhs, int nrhs, int inputs, const char* inputs_message) {
@@ -52,22 +60,44 @@ inline void check_arity(int nlhs, int nrhs, int inputs, const char* inputs_messa
   if (nlhs != 1) mexErrMsgTxt(" 1 output required.");
 }
 
-// Describes what came, for messages: "a sparse double array", "a 'cell' array".
-inline const char* kind_of(const mxArray* a, char (&buffer)[64]) {
-  const char* complexity = mxIsComplex(a) ? "complex " : "";
-  const char* sparsity = mxIsSparse(a) ? "sparse " : "";
-  std::snprintf(buffer, sizeof buffer, "a %s%s'%s' array", sparsity, complexity,
-                mxGetClassName(a));
-  return buffer;
+// What came, before its class name in a message: "an array", "a sparse
+// array", "a complex array", "a sparse complex array".
+inline const char* kind_of(const mxArray* a) {
+  if (mxIsSparse(a)) return mxIsComplex(a) ? "a sparse complex array" : "a sparse array";
+  return mxIsComplex(a) ? "a complex array" : "an array";
+}
+
+// Every extent of an array, for messages: "0x3x2". Extents beyond what the
+// buffer holds end the text in "x...".
+template <std::size_t N>
+const char* shape_of(const mxArray* a, char (&text)[N]) {
+  static_assert(N >= 32, "room for one extent and the ellipsis");
+  const std::size_t count = static_cast<std::size_t>(mxGetNumberOfDimensions(a));
+  const mwSize* extents = mxGetDimensions(a);
+  std::size_t used = 0;
+  text[0] = '\0';
+  for (std::size_t k = 0; k < count; ++k) {
+    char extent[24];
+    const std::size_t length = static_cast<std::size_t>(std::snprintf(
+        extent, sizeof extent, k == 0 ? "%zu" : "x%zu", static_cast<std::size_t>(extents[k])));
+    const std::size_t ellipsis_room = k + 1 < count ? 4 : 0;  // "x..."
+    if (used + length + ellipsis_room >= N) {
+      std::memcpy(text + used, "x...", 5);
+      break;
+    }
+    std::memcpy(text + used, extent, length + 1);
+    used += length;
+  }
+  return text;
 }
 
 // The real data of a point, weight or center argument.
 inline const double* real_double_data(const char* plugin, const mxArray* a,
                                       const char* name) {
   if (!mxIsDouble(a) || mxIsComplex(a) || mxIsSparse(a)) {
-    char kind[64];
-    refuse(plugin, "invalidType", "Argument '%s' must be a real, full double array; got %s.",
-           name, kind_of(a, kind));
+    refuse(plugin, "invalidType",
+           "Argument '%s' must be a real, full double array; got %s of class '%s'.", name,
+           kind_of(a), mxGetClassName(a));
   }
   return mxGetPr(a);
 }
@@ -75,14 +105,14 @@ inline const double* real_double_data(const char* plugin, const mxArray* a,
 // The first element of a count or sigma argument, as a double.
 inline double scalar_value(const char* plugin, const mxArray* a, const char* name) {
   if (!(mxIsNumeric(a) || mxIsLogical(a)) || mxIsComplex(a) || mxIsSparse(a)) {
-    char kind[64];
     refuse(plugin, "invalidType",
-           "Argument '%s' must be a real, full numeric or logical value; got %s.", name,
-           kind_of(a, kind));
+           "Argument '%s' must be a real, full numeric or logical value; got %s of class '%s'.",
+           name, kind_of(a), mxGetClassName(a));
   }
   if (mxIsEmpty(a)) {
-    refuse(plugin, "emptyScalar", "Argument '%s' must not be empty; got a %zux%zu array.",
-           name, static_cast<std::size_t>(mxGetM(a)), static_cast<std::size_t>(mxGetN(a)));
+    char shape[64];
+    refuse(plugin, "emptyScalar", "Argument '%s' must not be empty; got an array of size %s.",
+           name, shape_of(a, shape));
   }
   return mxGetScalar(a);
 }
@@ -121,8 +151,8 @@ inline void require_values(const char* plugin, const mxArray* a, const char* nam
   if (needed <= 0) return;
   const std::size_t held = mxGetNumberOfElements(a);
   if (held < static_cast<std::size_t>(needed)) {
-    refuse(plugin, "tooShort", "Argument '%s' must hold at least %d values (%s); got %zu.",
-           name, static_cast<int>(needed), because, held);
+    refuse(plugin, "tooShort", "Argument '%s' must hold at least %d value%s (%s); got %zu.",
+           name, static_cast<int>(needed), plural(needed), because, held);
   }
 }
 

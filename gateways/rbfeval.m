@@ -1,15 +1,17 @@
 % RBFEVAL  Value of a Gaussian kernel expansion at a point.
 %   F = RBFEVAL(WEIGHTS, CENTERS, X, COUNT, SIGMA) returns
 %   sum over i = 1..n of WEIGHTS(i) * k(CENTERS(:, i), x), where
-%   k(a, b) = exp(-((||a - b||^2 / SIGMA) / SIGMA)) and n = min(COUNT, N).
+%   k(a, b) = exp(-((||a - b||^2 / SIGMA) / SIGMA)) and n is COUNT,
+%   truncated toward zero and capped at N (below).
 %
 %   Arguments
 %     WEIGHTS  real double array of any shape; its first n values in
 %              storage order are the weights.
 %     CENTERS  d x N real double matrix, one center a column. Its rows set
-%              the dimension d. It may hold spare columns beyond those in use.
-%     X        real double array of any shape holding at least d values;
-%              its first d values are the point.
+%              the dimension d. It may hold spare columns beyond those in
+%              use.
+%     X        real double array of any shape holding at least d values
+%              (when n >= 1); its first d values are the point.
 %     COUNT    real numeric or logical array; its first element is the
 %              number of centers in use.
 %     SIGMA    real numeric or logical array; its first element is the width.
@@ -19,17 +21,25 @@
 %
 %   The count: truncated toward zero, then capped at N, the columns of
 %   CENTERS, so a dictionary preallocated with spare columns is passed whole
-%   with the count of columns in use. Zero or less, NaN, +-Inf and values
-%   outside the int32 range mean no terms.
+%   with the count of columns in use. The truncated value must lie in the
+%   int32 range, -2^31 to 2^31 - 1, or there are no terms: 2147483647.5
+%   uses all N columns, 2^31 none. NaN, +-Inf and a truncated value of zero
+%   or less mean no terms too.
+%
+%   CENTERS with no rows (d = 0): every kernel value is 1 for a SIGMA
+%   neither zero nor NaN, so F is the sum of the first n weights.
 %
 %   Exact arithmetic: the terms enter one sum in center order, each kernel
 %   value times its weight, each operation rounded on its own; results
 %   repeat bit for bit.
 %
-%   NaN and zero SIGMA: SIGMA is not checked. A NaN in a weight, center, x or
-%   SIGMA in use gives NaN (which NaN is not promised). SIGMA = 0 gives NaN
-%   when x equals a center in use (0/0); a negative SIGMA acts as its
-%   absolute value.
+%   NaN and zero SIGMA: SIGMA is not checked. With n >= 1, a NaN among the
+%   values read (the first n weights, the first n columns of CENTERS, the
+%   first d values of X) or a NaN SIGMA gives NaN (which NaN is not
+%   promised); values beyond those are not read. With SIGMA = 0 a kernel
+%   value is NaN where the squared distance is 0 (0/0: x on a center, or so
+%   close to one that the squares underflow) and 0 where it is positive. A
+%   negative SIGMA acts as its absolute value.
 %
 %   Errors (the message names the argument, what was expected, what came):
 %     " 5 inputs required."     not exactly five arguments

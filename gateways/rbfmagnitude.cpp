@@ -21,8 +21,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
 
   if (n > columns) {
     g::refuse(kName, "countTooLarge",
-              "Argument 'count' asks for %d terms but 'centers' has %d columns.",
-              static_cast<int>(n), static_cast<int>(columns));
+              "Argument 'count' asks for %d term%s but 'centers' has %d column%s.",
+              static_cast<int>(n), g::plural(n), static_cast<int>(columns), g::plural(columns));
   }
   g::require_values(kName, prhs[0], "weights", n, "the terms in use");
 

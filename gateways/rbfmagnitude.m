@@ -2,13 +2,14 @@
 %   R = RBFMAGNITUDE(WEIGHTS, CENTERS, COUNT, SIGMA) returns
 %   sqrt(sum over i, j = 1..n of WEIGHTS(i)*WEIGHTS(j) * k(CENTERS(:, i),
 %   CENTERS(:, j))), where k(a, b) = exp(-((||a - b||^2 / SIGMA) / SIGMA))
-%   and n is COUNT.
+%   and n is COUNT truncated toward zero.
 %
 %   Arguments
 %     WEIGHTS  real double array of any shape; its first n values in
 %              storage order are the weights.
 %     CENTERS  d x N real double matrix, one center a column. Its rows set
-%              the dimension d. It may hold spare columns beyond those in use.
+%              the dimension d. It may hold spare columns beyond those in
+%              use.
 %     COUNT    real numeric or logical array; its first element is the
 %              number of centers in use.
 %     SIGMA    real numeric or logical array; its first element is the width.
@@ -16,19 +17,28 @@
 %   Result
 %     R        1 x 1 real double; +0 when no term is in use.
 %
-%   The count: truncated toward zero. Zero or less, NaN, +-Inf and values
-%   outside the int32 range mean no terms. Unlike RBFEVAL, a count beyond
-%   the columns of CENTERS is refused, not capped.
+%   The count: truncated toward zero; the truncated value must lie in the
+%   int32 range, -2^31 to 2^31 - 1, or there are no terms (2^31 gives
+%   none). NaN, +-Inf and a truncated value of zero or less mean no terms
+%   too. Unlike RBFEVAL, a count beyond the columns of CENTERS is refused,
+%   not capped: 2147483647.5 is the count 2147483647, refused
+%   (countTooLarge) unless CENTERS has that many columns.
+%
+%   CENTERS with no rows (d = 0): every kernel value is 1 for a SIGMA
+%   neither zero nor NaN, so R is the square root of the sum of all
+%   WEIGHTS(i)*WEIGHTS(j).
 %
 %   Exact arithmetic: the pairs (1,1), (1,2), ..., (n,n) enter one sum in
 %   that order, each kernel value times WEIGHTS(i)*WEIGHTS(j), each operation
 %   rounded on its own; results repeat bit for bit. Rounding can leave the
 %   sum slightly negative for an expansion that cancels, giving NaN.
 %
-%   NaN and zero SIGMA: SIGMA is not checked. A NaN in a weight, center or
-%   SIGMA in use gives NaN (which NaN is not promised). SIGMA = 0 gives NaN
-%   for any expansion in use, since each center meets itself (0/0); a
-%   negative SIGMA acts as its absolute value.
+%   NaN and zero SIGMA: SIGMA is not checked. With n >= 1, a NaN among the
+%   values read (the first n weights, the first n columns of CENTERS) or a
+%   NaN SIGMA gives NaN (which NaN is not promised); values beyond those are
+%   not read. SIGMA = 0 gives NaN whenever n >= 1, whatever the weights,
+%   since each center meets itself (0/0). A negative SIGMA acts as its
+%   absolute value.
 %
 %   Errors (the message names the argument, what was expected, what came):
 %     " 4 inputs required."        not exactly four arguments

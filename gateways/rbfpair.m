@@ -11,15 +11,20 @@
 %     SIGMA  real numeric or logical array; its first element is the width.
 %
 %   Result
-%     K      1 x 1 real double. A point with no rows (d = 0) gives 1.
+%     K      1 x 1 real double. A point with no rows (d = 0) gives 1 for a
+%            SIGMA neither zero nor NaN.
 %
 %   Exact arithmetic: the squares of x(k) - y(k) enter one sum in coordinate
 %   order, each product and sum rounded on its own, and the two divisions
 %   by SIGMA stay two divisions, so results repeat bit for bit.
 %
-%   NaN and zero SIGMA: SIGMA is not checked. NaN anywhere gives NaN (which
-%   NaN is not promised). SIGMA = 0 gives NaN for equal points (0/0) and 0
-%   for distinct ones; a negative SIGMA acts as its absolute value.
+%   NaN and zero SIGMA: SIGMA is not checked. A NaN among the values read
+%   (the first column of X, the first d values of Y) or a NaN SIGMA gives
+%   NaN (which NaN is not promised); values beyond those are not read, so
+%   RBFPAIR([1 NaN], [1 NaN], 1) is 1. SIGMA = 0 gives NaN where the squared
+%   distance is 0 (0/0): equal points, or points so close that the squares
+%   underflow, as in RBFPAIR(1e-170, 0, 0); it gives 0 where the squared
+%   distance is positive. A negative SIGMA acts as its absolute value.
 %
 %   Errors (the message names the argument, what was expected, what came):
 %     " 3 inputs required."     not exactly three arguments
@@ -27,7 +32,8 @@
 %     rbfpair:invalidType       X or Y not a real, full double array, or
 %                               SIGMA not a real, full numeric or logical one
 %     rbfpair:emptyScalar       SIGMA is empty
-%     rbfpair:tooShort          X or Y hold fewer than d values
+%     rbfpair:tooShort          X has d >= 1 rows and no columns, or Y
+%                               holds fewer than d values
 %     rbfpair:tooLarge          X has 2^31 or more rows
 %
 %   Example

@@ -22,6 +22,7 @@ foreach(plugin rbfpair rbfeval rbfmagnitude)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()
 file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/exports.map
+          ${SOURCE_DIR}/gateways/exports.ld64 ${SOURCE_DIR}/gateways/exports.def
      DESTINATION ${top}/src/gateways)
 file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)
 file(COPY ${kernel_sources} DESTINATION ${top}/src/kernel)

@@ -1,17 +1,37 @@
 // The expansions allocate nothing, however many centers: every allocation
-// in this process passes through the counting malloc family below, and the
-// count must not move during a call.
+// in this process passes through the counting functions below, and the count
+// must not move during a call. Replacing the global operator new is standard
+// C++ and works with every compiler; the malloc family can be replaced only
+// where the C library exposes its real entries (glibc's __libc_*), so
+// elsewhere C allocations go uncounted and CountingSeesMalloc skips.
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <new>
 #include <random>
 #include <vector>
 
 #include "rbf_kernel.h"
 #include "rbf_kernel_paths.h"
 
+namespace {
+std::atomic<long> g_allocations{0};
+void count_one() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
+}  // namespace
+
+// The array forms and the nothrow forms call these.
+void* operator new(std::size_t size) {
+  count_one();
+  if (void* p = std::malloc(size != 0 ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+#if defined(__GLIBC__)
+#define RBF_COUNTS_MALLOC 1
 extern "C" {
 void* __libc_malloc(std::size_t size);
 void* __libc_calloc(std::size_t count, std::size_t size);
@@ -19,12 +39,7 @@ void* __libc_realloc(void* p, std::size_t size);
 void* __libc_memalign(std::size_t alignment, std::size_t size);
 }
 
-namespace {
-std::atomic<long> g_allocations{0};
-void count_one() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
-}  // namespace
-
-// operator new and the C library both end here, since this executable's
+// The C library's own calls end here too, since this executable's
 // definitions take precedence over the C library's.
 extern "C" void* malloc(std::size_t size) {
   count_one();
@@ -47,6 +62,9 @@ extern "C" int posix_memalign(void** out, std::size_t alignment, std::size_t siz
   *out = __libc_memalign(alignment, size);
   return *out != nullptr ? 0 : ENOMEM;
 }
+#else
+#define RBF_COUNTS_MALLOC 0
+#endif
 
 namespace {
 
@@ -72,11 +90,24 @@ Centers random_centers(int32_t d, int32_t n) {
 
 double* volatile g_escape;
 
-// Without this, a broken hook would pass the checks below unseen.
-TEST(Allocation, CountingSeesAllocations) {
+// Without these, a broken hook would pass the checks below unseen.
+TEST(Allocation, CountingSeesOperatorNew) {
   EXPECT_GE(allocations_during([] {
               std::vector<double> v(1000);
               g_escape = v.data();
+            }),
+            1);
+}
+
+void* volatile g_escape_c;
+
+TEST(Allocation, CountingSeesMalloc) {
+  if (!RBF_COUNTS_MALLOC) {
+    GTEST_SKIP() << "this C library's malloc cannot be replaced: only operator new is counted";
+  }
+  EXPECT_GE(allocations_during([] {
+              g_escape_c = std::malloc(64);
+              std::free(g_escape_c);
             }),
             1);
 }
@@ -93,7 +124,11 @@ TEST(Allocation, NormOfManyCentersAllocatesNothing) {
               norm = rbf::expansion_norm(c.weights.data(), c.centers.data(), d, n, sigma);
             }));
   EXPECT_GT(norm, 0.0);
-#if RBF_HAVE_X86_LANES
+  EXPECT_EQ(0, allocations_during([&] {
+              norm = rbf::paths::expansion_norm_portable(c.weights.data(), c.centers.data(), d, n,
+                                                         sigma);
+            }));
+#if RBF_HAVE_SSE2_LANES
   EXPECT_EQ(0, allocations_during([&] {
               norm = rbf::paths::expansion_norm_sse2(c.weights.data(), c.centers.data(), d, n, sigma);
             }));

@@ -2,12 +2,14 @@
 // order, argument roles, the count conversion and cap, and every refusal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "../gateways/mex_frame.h"
+#include "bit_checks.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
@@ -87,6 +89,7 @@ TEST(Frame, CountFromScalar) {
 // Distinct random arguments, so a swapped role changes the result.
 TEST(Gateways, ArgumentsTakeTheirRoles) {
   Sampler sample(3);
+  NumberTally pairs, values, norms;
   for (int trial = 0; trial < 50; ++trial) {
     const int32_t d = sample.uniform(0, 9);
     const int32_t columns = sample.uniform(0, 12);
@@ -101,19 +104,23 @@ TEST(Gateways, ArgumentsTakeTheirRoles) {
 
     Outcome out = call(rbfpair_mexFunction, 1, {x, y, scalar(sigma)});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(bits(reference::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)), bits(out.value));
+    EXPECT_SAME_BITS(pairs(reference::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)), out.value);
 
     out = call(rbfeval_mexFunction, 1, {weights, centers, x, scalar(count), scalar(sigma)});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(bits(reference::expansion_value(weights.real.data(), centers.real.data(), d, n_eval,
-                                              x.real.data(), sigma)),
-              bits(out.value));
+    EXPECT_SAME_BITS(values(reference::expansion_value(weights.real.data(), centers.real.data(), d,
+                                                       n_eval, x.real.data(), sigma)),
+                     out.value);
 
     out = call(rbfmagnitude_mexFunction, 1, {weights, centers, scalar(n_norm), scalar(sigma)});
     ASSERT_TRUE(out.ok) << out.message;
-    EXPECT_EQ(bits(reference::expansion_norm(weights.real.data(), centers.real.data(), d, n_norm, sigma)),
-              bits(out.value));
+    EXPECT_SAME_BITS(norms(reference::expansion_norm(weights.real.data(), centers.real.data(), d,
+                                                     n_norm, sigma)),
+                     out.value);
   }
+  EXPECT_MOSTLY_NUMBERS(pairs);
+  EXPECT_MOSTLY_NUMBERS(values);
+  EXPECT_MOSTLY_NUMBERS(norms);
 }
 
 TEST(Gateways, ShapesThatSetTheDimension) {
@@ -174,7 +181,7 @@ struct Refusal {
   testhost::Entry entry;
   std::vector<Array> args;
   const char* identifier;
-  const char* message_part;  // the message names the argument
+  std::string message_part;  // the message names the argument
 };
 
 std::vector<Refusal> refusals() {
@@ -190,6 +197,13 @@ std::vector<Refusal> refusals() {
   Array logical = testhost::of_class("logical", {1.0});
   Array sparse = testhost::sparse_scalar(1.0);
   Array cplx = testhost::complex_scalar(1.0);
+  Array sparse_complex = cplx;
+  sparse_complex.sparse = true;
+  // Longer than any fixed buffer a message might be formatted in.
+  const std::string long_class = "a.package." + std::string(300, 'q') + ".Name";
+  Array long_named = testhost::of_class(long_class, {});
+  std::vector<std::size_t> many_extents(40, 1);
+  many_extents[0] = 0;
   return {
       // Array arguments must be real, full double.
       {"single x", rbfpair_mexFunction, {single, ok, ok}, "rbfpair:invalidType", "'x'"},
@@ -199,21 +213,47 @@ std::vector<Refusal> refusals() {
       {"complex x", rbfeval_mexFunction, {w3, c23, cplx, ok, ok}, "rbfeval:invalidType", "'x'"},
       {"cell centers", rbfmagnitude_mexFunction, {w3, cell, ok, ok}, "rbfmagnitude:invalidType", "'centers'"},
       {"char weights", rbfmagnitude_mexFunction, {chars, c23, ok, ok}, "rbfmagnitude:invalidType", "'weights'"},
+      {"class named", rbfpair_mexFunction, {int32, ok, ok}, "rbfpair:invalidType",
+       "Argument 'x' must be a real, full double array; got an array of class 'int32'."},
+      {"sparse complex kind", rbfpair_mexFunction, {ok, sparse_complex, ok}, "rbfpair:invalidType",
+       "Argument 'y' must be a real, full double array; got a sparse complex array of class 'double'."},
+      {"complex kind", rbfeval_mexFunction, {w3, c23, x2, ok, cplx}, "rbfeval:invalidType",
+       "Argument 'sigma' must be a real, full numeric or logical value; got a complex array of class 'double'."},
+      {"long class name whole", rbfeval_mexFunction, {w3, long_named, x2, ok, ok}, "rbfeval:invalidType",
+       "Argument 'centers' must be a real, full double array; got an array of class '" + long_class + "'."},
       // Scalars must be real, full, numeric or logical, and not empty.
       {"char sigma", rbfpair_mexFunction, {x2, x2, chars}, "rbfpair:invalidType", "'sigma'"},
       {"complex sigma", rbfpair_mexFunction, {x2, x2, cplx}, "rbfpair:invalidType", "'sigma'"},
       {"handle count", rbfeval_mexFunction, {w3, c23, x2, handle, ok}, "rbfeval:invalidType", "'count'"},
       {"sparse count", rbfmagnitude_mexFunction, {w3, c23, sparse, ok}, "rbfmagnitude:invalidType", "'count'"},
+      {"long class name sigma", rbfpair_mexFunction, {x2, x2, long_named}, "rbfpair:invalidType",
+       "numeric or logical value; got an array of class '" + long_class + "'."},
       {"empty sigma", rbfpair_mexFunction, {x2, x2, matrix(0, 0)}, "rbfpair:emptyScalar", "'sigma'"},
       {"empty count", rbfeval_mexFunction, {w3, c23, x2, matrix(1, 0), ok}, "rbfeval:emptyScalar", "'count'"},
       {"empty sigma", rbfmagnitude_mexFunction, {w3, c23, ok, matrix(0, 3)}, "rbfmagnitude:emptyScalar", "'sigma'"},
+      {"0x3x2 sigma", rbfpair_mexFunction, {x2, x2, testhost::with_extents({0, 3, 2})}, "rbfpair:emptyScalar",
+       "Argument 'sigma' must not be empty; got an array of size 0x3x2."},
+      {"1x0x3 count", rbfeval_mexFunction, {w3, c23, x2, testhost::with_extents({1, 0, 3}), ok}, "rbfeval:emptyScalar",
+       "Argument 'count' must not be empty; got an array of size 1x0x3."},
+      {"2^31 x 0 sigma", rbfmagnitude_mexFunction, {w3, c23, ok, hollow(k2to31, 0)}, "rbfmagnitude:emptyScalar",
+       "got an array of size 2147483648x0."},
+      {"40 extents", rbfpair_mexFunction, {x2, x2, testhost::with_extents(many_extents)}, "rbfpair:emptyScalar",
+       "got an array of size 0x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x1x...."},
       // Arrays shorter than what the call reads.
       {"short y", rbfpair_mexFunction, {x2, row({1}), ok}, "rbfpair:tooShort", "'y'"},
+      {"no y for one row", rbfpair_mexFunction, {column({1}), matrix(0, 0), ok}, "rbfpair:tooShort",
+       "Argument 'y' must hold at least 1 value (the row count of 'x'); got 0."},
+      {"two values short", rbfpair_mexFunction, {column({1, 2, 3}), row({1}), ok}, "rbfpair:tooShort",
+       "Argument 'y' must hold at least 3 values (the row count of 'x'); got 1."},
       {"x with rows, no columns", rbfpair_mexFunction, {matrix(2, 0), x2, ok}, "rbfpair:tooShort", "'x'"},
       {"short x", rbfeval_mexFunction, {w3, c23, row({1}), ok, ok}, "rbfeval:tooShort", "'x'"},
       {"short weights", rbfeval_mexFunction, {row({1}), c23, x2, scalar(2), ok}, "rbfeval:tooShort", "'weights'"},
       {"short weights", rbfmagnitude_mexFunction, {row({1}), c23, scalar(2), ok}, "rbfmagnitude:tooShort", "'weights'"},
       {"count beyond columns", rbfmagnitude_mexFunction, {w3, matrix(2, 2), scalar(3), ok}, "rbfmagnitude:countTooLarge", "'count'"},
+      {"one term, no columns", rbfmagnitude_mexFunction, {w3, matrix(2, 0), scalar(1), ok}, "rbfmagnitude:countTooLarge",
+       "Argument 'count' asks for 1 term but 'centers' has 0 columns."},
+      {"two terms, one column", rbfmagnitude_mexFunction, {w3, matrix(2, 1), scalar(2), ok}, "rbfmagnitude:countTooLarge",
+       "Argument 'count' asks for 2 terms but 'centers' has 1 column."},
       // Extents beyond the 32-bit counts, with no data behind them.
       {"2^31 rows of x", rbfpair_mexFunction, {hollow(k2to31, 1), hollow(k2to31, 1), ok}, "rbfpair:tooLarge", "'x'"},
       {"2^31 rows of centers", rbfeval_mexFunction, {w3, hollow(k2to31, 0), x2, ok, ok}, "rbfeval:tooLarge", "'centers'"},

@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "bit_checks.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 
@@ -14,31 +15,33 @@ namespace {
 const double kInf = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-#define EXPECT_SAME_BITS(expected, actual) EXPECT_EQ(bits(expected), bits(actual))
-
 // Random points with specials, every dimension from 0 to 40 (all remainders
 // of any block size a faster loop might use).
 TEST(KernelArithmetic, MatchesReferenceOnRandomInputs) {
   Sampler sample(20261221);
+  NumberTally squares, kernels;
   for (int32_t d = 0; d <= 40; ++d) {
     for (int trial = 0; trial < 60; ++trial) {
       const double special_rate = trial % 3 == 0 ? 0.0 : 0.05;
       const std::vector<double> a = sample.values(d, special_rate);
       const std::vector<double> b = sample.values(d, special_rate);
       const double sigma = sample.sigma(trial % 10 == 0 ? 1.0 : 0.0);
-      EXPECT_SAME_BITS(reference::squared_distance(a.data(), b.data(), d),
+      EXPECT_SAME_BITS(squares(reference::squared_distance(a.data(), b.data(), d)),
                        rbf::squared_distance(a.data(), b.data(), d))
           << "d=" << d;
-      EXPECT_SAME_BITS(reference::gaussian_kernel(a.data(), b.data(), d, sigma),
+      EXPECT_SAME_BITS(kernels(reference::gaussian_kernel(a.data(), b.data(), d, sigma)),
                        rbf::gaussian_kernel(a.data(), b.data(), d, sigma))
           << "d=" << d << " sigma=" << sigma;
     }
   }
+  EXPECT_MOSTLY_NUMBERS(squares);
+  EXPECT_MOSTLY_NUMBERS(kernels);
 }
 
 TEST(KernelArithmetic, ExpansionsMatchReferenceOnRandomInputs) {
   Sampler sample(7);
   const int32_t term_counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64, 65};
+  NumberTally values, norms;
   for (int32_t d = 0; d <= 40; d += (d < 10 ? 1 : 3)) {
     for (int32_t n : term_counts) {
       const double special_rate = (n + d) % 4 == 0 ? 0.02 : 0.0;
@@ -46,14 +49,16 @@ TEST(KernelArithmetic, ExpansionsMatchReferenceOnRandomInputs) {
       const std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
       const std::vector<double> x = sample.values(d, special_rate);
       const double sigma = sample.sigma(n % 7 == 3 ? 1.0 : 0.0);
-      EXPECT_SAME_BITS(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma),
+      EXPECT_SAME_BITS(values(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma)),
                        rbf::expansion_value(w.data(), c.data(), d, n, x.data(), sigma))
           << "d=" << d << " n=" << n;
-      EXPECT_SAME_BITS(reference::expansion_norm(w.data(), c.data(), d, n, sigma),
+      EXPECT_SAME_BITS(norms(reference::expansion_norm(w.data(), c.data(), d, n, sigma)),
                        rbf::expansion_norm(w.data(), c.data(), d, n, sigma))
           << "d=" << d << " n=" << n;
     }
   }
+  EXPECT_MOSTLY_NUMBERS(values);
+  EXPECT_MOSTLY_NUMBERS(norms);
 }
 
 // The random data above must be able to tell a fused s + t*t from the

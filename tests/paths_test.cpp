@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bit_checks.h"
 #include "rbf_kernel_paths.h"
 #include "reference.h"
 
@@ -45,8 +46,6 @@ const Path kPaths[] = {
 #endif
 };
 
-#define EXPECT_SAME_BITS(expected, actual) EXPECT_EQ(bits(expected), bits(actual))
-
 class ExpansionPath : public testing::TestWithParam<Path> {
  protected:
   void SetUp() override {
@@ -77,6 +76,7 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
                                  17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
                             Regime::kSpecialSigma};
+  NumberTally values, norms;
   for (int32_t d = 0; d <= 40; ++d) {
     for (int32_t n : term_counts) {
       for (Regime regime : regimes) {
@@ -90,20 +90,23 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
           std::copy(x.begin(), x.end(), c.begin() + column * d);
         }
         const double sigma = sigma_for(regime, d, sample);
-        EXPECT_SAME_BITS(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma),
+        EXPECT_SAME_BITS(values(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma)),
                          path.value(w.data(), c.data(), d, n, x.data(), sigma))
             << "value d=" << d << " n=" << n << " sigma=" << sigma;
-        EXPECT_SAME_BITS(reference::expansion_norm(w.data(), c.data(), d, n, sigma),
+        EXPECT_SAME_BITS(norms(reference::expansion_norm(w.data(), c.data(), d, n, sigma)),
                          path.norm(w.data(), c.data(), d, n, sigma))
             << "norm d=" << d << " n=" << n << " sigma=" << sigma;
       }
     }
   }
+  EXPECT_MOSTLY_NUMBERS(values);
+  EXPECT_MOSTLY_NUMBERS(norms);
 }
 
 // Arrays too large for the caches, where the loop requests each next block
 // ahead of reading it: the requests must stop at the last column, and the
-// results stay those of the reference.
+// results stay those of the reference. No specials: over this many terms
+// one would make every result NaN, which matches any NaN.
 TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
   const Path& path = GetParam();
   Sampler sample(2024);
@@ -112,20 +115,20 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
   };
   const Shape shapes[] = {{1, 40003}, {2, 20001}, {3, 11007}, {33, 1013}, {40, 901}};
   for (const Shape& shape : shapes) {
-    const std::vector<double> w = sample.values(shape.n, 0.001);
-    const std::vector<double> c = sample.values(static_cast<std::size_t>(shape.n) * shape.d, 0.001);
+    const std::vector<double> w = sample.values(shape.n, 0.0);
+    const std::vector<double> c = sample.values(static_cast<std::size_t>(shape.n) * shape.d, 0.0);
     const std::vector<double> x = sample.values(shape.d, 0.0);
     for (Regime regime : {Regime::kDense, Regime::kSparse}) {
       const double sigma = sigma_for(regime, shape.d, sample);
-      EXPECT_SAME_BITS(
+      EXPECT_SAME_NUMBER(
           reference::expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma),
           path.value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma))
           << "value d=" << shape.d << " n=" << shape.n << " sigma=" << sigma;
     }
     if (shape.n <= 1100) {
       const double sigma = sigma_for(Regime::kDense, shape.d, sample);
-      EXPECT_SAME_BITS(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
-                       path.norm(w.data(), c.data(), shape.d, shape.n, sigma))
+      EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
+                         path.norm(w.data(), c.data(), shape.d, shape.n, sigma))
           << "norm d=" << shape.d << " n=" << shape.n;
     }
   }
@@ -151,8 +154,8 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
   ASSERT_LT(underflowing, n - 10);
 
   for (double sigma : {1.0, -1.0}) {
-    EXPECT_SAME_BITS(reference::expansion_value(ones.data(), centers.data(), 1, n, origin, sigma),
-                     path.value(ones.data(), centers.data(), 1, n, origin, sigma));
+    EXPECT_SAME_NUMBER(reference::expansion_value(ones.data(), centers.data(), 1, n, origin, sigma),
+                       path.value(ones.data(), centers.data(), 1, n, origin, sigma));
   }
 }
 
@@ -167,10 +170,10 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   const std::vector<double> w = sample.values(37, 0.0);
   const double dummy[] = {0.0};
   for (int32_t d : {0, -1, -2147483647 - 1}) {
-    EXPECT_SAME_BITS(reference::expansion_value(w.data(), dummy, 0, 37, dummy, 0.5),
-                     path.value(w.data(), nullptr, d, 37, nullptr, 0.5)) << d;
-    EXPECT_SAME_BITS(reference::expansion_norm(w.data(), dummy, 0, 37, 0.5),
-                     path.norm(w.data(), nullptr, d, 37, 0.5)) << d;
+    EXPECT_SAME_NUMBER(reference::expansion_value(w.data(), dummy, 0, 37, dummy, 0.5),
+                       path.value(w.data(), nullptr, d, 37, nullptr, 0.5)) << d;
+    EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), dummy, 0, 37, 0.5),
+                       path.norm(w.data(), nullptr, d, 37, 0.5)) << d;
   }
 }
 

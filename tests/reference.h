@@ -68,6 +68,24 @@ inline uint64_t bits(double v) {
   return b;
 }
 
+// Counts the references of a random test's bit comparisons and how many of
+// them are numbers (not NaN): NaN matches NaN, so those prove nothing.
+class NumberTally {
+ public:
+  // The reference, counted.
+  double operator()(double reference) {
+    ++compared_;
+    if (!std::isnan(reference)) ++numbers_;
+    return reference;
+  }
+  long compared() const { return compared_; }
+  long numbers() const { return numbers_; }
+
+ private:
+  long compared_ = 0;
+  long numbers_ = 0;
+};
+
 // exp at run time: a constant argument could be folded by the compiler with
 // a rounding of its own, unlike the library's call into libm.
 inline double runtime_exp(double v) {

@@ -60,6 +60,14 @@ Array row(std::vector<double> values) {
 
 Array scalar(double value) { return matrix(1, 1, {value}); }
 
+Array with_extents(const std::vector<std::size_t>& extents, std::vector<double> values) {
+  std::size_t trailing = 1;
+  for (std::size_t k = 1; k < extents.size(); ++k) trailing *= extents[k];
+  Array a = matrix(extents.at(0), trailing, std::move(values));
+  if (extents.size() > 2) a.extents = extents;
+  return a;
+}
+
 Array hollow(std::size_t rows, std::size_t columns) {
   Array a;
   a.rows = rows;
@@ -152,6 +160,19 @@ std::size_t mxGetNumberOfElements(const mxArray* a) {
   return a->rows * a->columns;
 }
 
+mwSize mxGetNumberOfDimensions(const mxArray* a) {
+  record("mxGetNumberOfDimensions", a);
+  return a->extents.empty() ? 2 : a->extents.size();
+}
+
+const mwSize* mxGetDimensions(const mxArray* a) {
+  record("mxGetDimensions", a);
+  if (!a->extents.empty()) return a->extents.data();
+  a->matrix_extents[0] = a->rows;
+  a->matrix_extents[1] = a->columns;
+  return a->matrix_extents;
+}
+
 bool mxIsDouble(const mxArray* a) { record("mxIsDouble", a); return a->class_name == "double"; }
 bool mxIsComplex(const mxArray* a) { record("mxIsComplex", a); return a->complex; }
 bool mxIsSparse(const mxArray* a) { record("mxIsSparse", a); return a->sparse; }
@@ -181,11 +202,15 @@ void mexErrMsgTxt(const char* message) {
 
 void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...) {
   record("mexErrMsgIdAndTxt", nullptr);
-  char message[1024];
-  va_list args;
+  // Sized to the formatted text, as the hosts do, so nothing is cut off.
+  va_list args, again;
   va_start(args, format);
-  std::vsnprintf(message, sizeof message, format, args);
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
   va_end(args);
+  std::string message(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+  std::vsnprintf(&message[0], message.size() + 1, format, again);
+  va_end(again);
   throw testhost::HostError(identifier, message);
 }
 

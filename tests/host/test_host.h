@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "mex.h"
@@ -21,6 +22,12 @@ struct mxArray {
   std::size_t rows = 0;
   std::size_t columns = 0;
   std::vector<double> real;  // column-major real part, converted to double
+  // Every extent of an array of more than two dimensions (rows is then the
+  // first and columns the product of the others, as mxGetN gives them);
+  // empty for a matrix, whose extents mxGetDimensions writes into
+  // matrix_extents.
+  std::vector<std::size_t> extents;
+  mutable std::size_t matrix_extents[2] = {0, 0};
 };
 
 namespace testhost {
@@ -47,6 +54,8 @@ Array matrix(std::size_t rows, std::size_t columns, std::vector<double> values =
 Array column(std::vector<double> values);
 Array row(std::vector<double> values);
 Array scalar(double value);
+// An array of any number of dimensions, e.g. {0, 3, 2}.
+Array with_extents(const std::vector<std::size_t>& extents, std::vector<double> values = {});
 // Extents with no data behind them.
 Array hollow(std::size_t rows, std::size_t columns);
 // An array of another class or kind; numeric classes keep `values`.

@@ -1,9 +1,12 @@
-function assert_same_bits(actual, expected, context)
+function is_number = assert_same_bits(actual, expected, context)
   % Bit-for-bit equality of two double scalars; any NaN equals any NaN
   % (which NaN comes out of NaN operands is the CPU's and compiler's choice).
+  % Returns whether the expected value is a number: NaN matching NaN proves
+  % nothing, so random tests count these (see assert_mostly_numbers).
   if ~(isa(actual, 'double') && isscalar(actual) && isreal(actual))
     error('%s: expected a real double scalar, got %s %s', context, class(actual), mat2str(size(actual)));
   end
+  is_number = ~isnan(expected);
   if isnan(actual) && isnan(expected)
     return;
   end

@@ -14,6 +14,7 @@ function check_plugins_in(folder)
   end
 
   rand('seed', 7); randn('seed', 7);
+  numbers = zeros(1, 3);
   for trial = 1:60
     d = randi([0, 12]);
     N = randi([1, 8]);
@@ -25,10 +26,15 @@ function check_plugins_in(folder)
     count = random_count(N);
     used = randi([0, N]);
     context = sprintf('%s, trial %d', folder, trial);
-    assert_same_bits(rbfpair(C, x, sigma), ref_rbfpair(C, x, sigma), ['rbfpair, ' context]);
-    assert_same_bits(rbfeval(w, C, x, count, sigma), ref_rbfeval(w, C, x, count, sigma), ...
-                     ['rbfeval, ' context]);
-    assert_same_bits(rbfmagnitude(w, C, used, sigma), ref_rbfmagnitude(w, C, used, sigma), ...
-                     ['rbfmagnitude, ' context]);
+    numbers = numbers + [
+      assert_same_bits(rbfpair(C, x, sigma), ref_rbfpair(C, x, sigma), ['rbfpair, ' context])
+      assert_same_bits(rbfeval(w, C, x, count, sigma), ref_rbfeval(w, C, x, count, sigma), ...
+                       ['rbfeval, ' context])
+      assert_same_bits(rbfmagnitude(w, C, used, sigma), ref_rbfmagnitude(w, C, used, sigma), ...
+                       ['rbfmagnitude, ' context])]';
+  end
+  names = {'rbfpair', 'rbfeval', 'rbfmagnitude'};
+  for k = 1:3
+    assert_mostly_numbers(numbers(k), 60, sprintf('%s in %s', names{k}, folder));
   end
 end

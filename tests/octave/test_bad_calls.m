@@ -10,27 +10,32 @@ function test_bad_calls()
     @rbfmagnitude, @ref_rbfmagnitude, {'weights', 'centers', 'count', 'sigma'},      {w, C, 3, 0.75},         [0 0 1 1]
   };
   % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
-  % and what each gives at each position: an empty x or centers may still
-  % leave a well-defined value (no rows: d = 0; no columns: no terms).
-  empties = {[], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31)};
+  % zeros(0, 3, 2), zeros(1, 0, 3), and what each gives at each position: an
+  % empty x or centers may still leave a well-defined value (no rows: d = 0;
+  % no columns: no terms; the columns of a 0x3x2 array are its 6 trailing).
+  empties = {[], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31), zeros(0, 3, 2), zeros(1, 0, 3)};
   empty_outcomes = {
-    [{'value', 'tooShort', 'tooLarge', 'value'}; repmat({'tooShort'}, 1, 4); repmat({'emptyScalar'}, 1, 4)]
-    [repmat({'tooShort'}, 1, 4); {'value', 'value', 'tooLarge', 'tooLarge'}; repmat({'tooShort'}, 1, 4); ...
-     repmat({'emptyScalar'}, 2, 4)]
-    [repmat({'tooShort'}, 1, 4); {'countTooLarge', 'countTooLarge', 'tooLarge', 'tooLarge'}; ...
-     repmat({'emptyScalar'}, 2, 4)]
+    [{'value', 'tooShort', 'tooLarge', 'value', 'value', 'tooShort'}; repmat({'tooShort'}, 1, 6); ...
+     repmat({'emptyScalar'}, 1, 6)]
+    [repmat({'tooShort'}, 1, 6); {'value', 'value', 'tooLarge', 'tooLarge', 'value', 'value'}; ...
+     repmat({'tooShort'}, 1, 6); repmat({'emptyScalar'}, 2, 6)]
+    [repmat({'tooShort'}, 1, 6); ...
+     {'countTooLarge', 'countTooLarge', 'tooLarge', 'tooLarge', 'value', 'countTooLarge'}; ...
+     repmat({'emptyScalar'}, 2, 6)]
   };
   % Kinds that are numeric or logical are accepted as count and sigma.
+  % The last is an object whose class name is longer than any fixed buffer.
   kind_names = {'single', 'int32', 'uint8', 'logical', 'char', 'complex', 'sparse', 'cell', ...
-                'struct', 'function handle'};
-  scalar_accepts = [true, true, true, true, false(1, 6)];
+                'struct', 'function handle', 'long-named object'};
+  scalar_accepts = [true, true, true, true, false(1, 7)];
 
   for p = 1:rows(plugins)
     [f, ref, names, valid, is_scalar] = plugins{p, :};
     for i = 1:numel(names)
       v = valid{i};
       kinds = {single(v), int32(v), uint8(v), logical(v), char(v + 64), complex(v, ones(size(v))), ...
-               sparse(v), {v}, struct('v', v), @sin};
+               sparse(v), {v}, struct('v', v), @sin, ...
+               rbf_test_fixtures.of_long_names.an_object_whose_class_name_outgrows_fixed_buffers()};
       for k = 1:numel(kinds)
         outcome = 'invalidType';
         if is_scalar(i) && scalar_accepts(k)
@@ -46,31 +51,38 @@ function test_bad_calls()
   end
 
   % Short arrays and counts beyond the columns (rbfeval caps them, rbfmagnitude
-  % refuses them); counts outside int32 mean no terms.
+  % refuses them); counts whose truncation leaves int32 mean no terms. The
+  % message parts name the argument, and count values and columns in words
+  % that agree with the number.
   x = [0.5; -1];
   cases = {
     @rbfpair,      {[1; 2], 3, 0.75},            'rbfpair:tooShort',           '''y'''
-    @rbfpair,      {[1; 2; 3], [3 5], 0.75},      'rbfpair:tooShort',           '''y'''
+    @rbfpair,      {[1; 2; 3], [3 5], 0.75},      'rbfpair:tooShort',           '''y'' must hold at least 3 values ('
+    @rbfpair,      {1, zeros(1, 0), 0.75},        'rbfpair:tooShort',           '''y'' must hold at least 1 value ('
     @rbfeval,      {[1 2], C, x, 3, 0.75},        'rbfeval:tooShort',           '''weights'''
     @rbfeval,      {w, C, 0.5, 3, 0.75},          'rbfeval:tooShort',           '''x'''
     @rbfeval,      {[1 2], C, x, 2, 0.75},        '',                           ''
     @rbfeval,      {w, C, x, 4, 0.75},            '',                           ''
     @rbfeval,      {w, C, x, 2^31, 0.75},         '',                           ''
+    @rbfeval,      {w, C, x, 2147483647.5, 0.75}, '',                           ''
     @rbfmagnitude, {[1 2], C, 3, 0.75},           'rbfmagnitude:tooShort',      '''weights'''
     @rbfmagnitude, {w, C, 4, 0.75},               'rbfmagnitude:countTooLarge', '''count'''
+    @rbfmagnitude, {w, C(:, 1), 2, 0.75},         'rbfmagnitude:countTooLarge', 'asks for 2 terms but ''centers'' has 1 column.'
+    @rbfmagnitude, {w, zeros(2, 0), 1, 0.75},     'rbfmagnitude:countTooLarge', 'asks for 1 term but ''centers'' has 0 columns.'
+    @rbfmagnitude, {w, C, 2147483647.5, 0.75},    'rbfmagnitude:countTooLarge', '''count'''
     @rbfmagnitude, {w, C, 2^31 - 1, 0.75},        'rbfmagnitude:countTooLarge', '''count'''
     @rbfmagnitude, {w, C, 2^31, 0.75},            '',                           ''
     @rbfmagnitude, {[1 2], C, 2, 0.75},           '',                           ''
   };
   refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude};
   for c = 1:rows(cases)
-    [f, args, identifier, argument] = cases{c, :};
+    [f, args, identifier, message_part] = cases{c, :};
     ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude'})};
     context = sprintf('%s case %d', func2str(f), c);
     if isempty(identifier)
-      assert_same_bits(f(args{:}), ref(args{:}), context);
+      assert_same_number(f(args{:}), ref(args{:}), context);
     else
-      assert_refused(identifier, argument, f, args{:});
+      assert_refused(identifier, message_part, f, args{:});
     end
   end
 end
@@ -83,13 +95,21 @@ function check_call(f, ref, names, valid, position, bad, outcome, what)
   context = sprintf('%s, %s %s', func2str(f), what, names{position});
   if strcmp(outcome, 'value')
     as_double = cellfun(@double, args, 'UniformOutput', false);
-    assert_same_bits(f(args{:}), ref(as_double{:}), context);
+    assert_same_number(f(args{:}), ref(as_double{:}), context);
   else
+    % The message names the argument and, whole, the class or size that came.
+    parts = {['''' names{position} '''']};
+    if strcmp(outcome, 'invalidType')
+      parts{end + 1} = sprintf('of class ''%s''.', class(bad));
+    elseif strcmp(outcome, 'emptyScalar')
+      extents = arrayfun(@num2str, size(bad), 'UniformOutput', false);
+      parts{end + 1} = sprintf('got an array of size %s.', strjoin(extents, 'x'));
+    end
     try
-      assert_refused([func2str(f) ':' outcome], ['''' names{position} ''''], f, args{:});
+      assert_refused([func2str(f) ':' outcome], parts, f, args{:});
     catch err
       error('%s: %s', context, err.message);
     end
   end
-  assert_same_bits(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
+  assert_same_number(f(valid{:}), ref(valid{:}), [context ': the valid call after it']);
 end

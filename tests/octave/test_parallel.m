@@ -30,14 +30,17 @@ function test_parallel()
   [worker_values, worker_ids] = parcellfun(4, @call_outcome, plugins, args, ...
                                            'UniformOutput', false, 'VerboseLevel', 0);
   refused = 0;
+  numbers = 0;
   for c = 1:calls
     context = sprintf('call %d (%s)', c, plugins{c});
     if ~strcmp(here_ids{c}, worker_ids{c})
       error('%s: refusal "%s" here, "%s" in a worker', context, here_ids{c}, worker_ids{c});
     end
-    assert_same_bits(worker_values{c}, here_values{c}, context);
+    numbers = numbers + assert_same_bits(worker_values{c}, here_values{c}, context);
     refused = refused + ~isempty(here_ids{c});
   end
+  % Refused calls stand as NaN here: most of the others must be numbers.
+  assert_mostly_numbers(numbers, calls - refused, 'values computed');
   % Both outcomes must be well represented for the comparison to mean something.
   if refused < calls / 20 || refused > calls / 2
     error('%d of %d calls refused: the mix is off', refused, calls);

@@ -4,12 +4,13 @@ function test_rbfmagnitude()
   assert_same_bits(rbfmagnitude([1 -1], [1 1; 2 2], 2, 0.5), 0, 'cancelling twins');
   assert_same_bits(rbfmagnitude([1 -1], [1 1; 2 2], 2, 0), NaN, 'zero sigma');
   C = randn(2, 3); w = randn(3, 1);
-  assert_same_bits(rbfmagnitude(w, C, 2.7, 1.1), ref_rbfmagnitude(w, C, 2, 1.1), 'count 2.7: two terms');
+  assert_same_number(rbfmagnitude(w, C, 2.7, 1.1), ref_rbfmagnitude(w, C, 2, 1.1), 'count 2.7: two terms');
   for c = [0, -1, NaN, Inf, -Inf, 3e9]
     assert_same_bits(rbfmagnitude(w, C, c, 1.1), 0, sprintf('count %g: no term', c));
   end
 
   % Random calls within the columns in use.
+  numbers = 0;
   for trial = 1:200
     d = randi([0, 40]);
     N = randi([0, 12]);
@@ -21,22 +22,27 @@ function test_rbfmagnitude()
     end
     w = random_values(1, max(ref_count(count), 0) + randi([0, 2]), p);
     sigma = random_sigma();
-    assert_same_bits(rbfmagnitude(w, C, count, sigma), ref_rbfmagnitude(w, C, count, sigma), ...
-                     sprintf('trial %d, d = %d, N = %d, count = %g, sigma = %g', trial, d, N, count, sigma));
+    numbers = numbers + assert_same_bits(rbfmagnitude(w, C, count, sigma), ref_rbfmagnitude(w, C, count, sigma), ...
+      sprintf('trial %d, d = %d, N = %d, count = %g, sigma = %g', trial, d, N, count, sigma));
   end
+  assert_mostly_numbers(numbers, 200, 'random calls');
 
   % Column counts around the blocks of the vectorised loops, with widths
   % where most kernel values underflow or sit at the underflow boundary.
+  numbers = 0;
+  compared = 0;
   for N = [7 9 15 16 17 33]
     for d = [1 2 3 5]
       C = random_values(d, N, 0.01);
       w = random_values(1, N, 0.01);
       for sigma = sqrt(2 * d ./ [4000, 745])
-        assert_same_bits(rbfmagnitude(w, C, N, sigma), ref_rbfmagnitude(w, C, N, sigma), ...
-                         sprintf('blocks: d = %d, N = %d, sigma = %g', d, N, sigma));
+        numbers = numbers + assert_same_bits(rbfmagnitude(w, C, N, sigma), ref_rbfmagnitude(w, C, N, sigma), ...
+                                             sprintf('blocks: d = %d, N = %d, sigma = %g', d, N, sigma));
+        compared = compared + 1;
       end
     end
   end
+  assert_mostly_numbers(numbers, compared, 'blocks');
 
   assert_message('rbfmagnitude:  4 inputs required.', 1, @rbfmagnitude, 1, 2, 3);
   assert_message('rbfmagnitude:  4 inputs required.', 0, @rbfmagnitude, 1, 2, 3, 4, 5);

@@ -11,6 +11,7 @@ function test_rbfpair()
 
   % Random calls against the plain loop, with specials and odd shapes:
   % y may be any shape holding at least d values.
+  numbers = 0;
   for trial = 1:300
     d = randi([0, 40]);
     p = 0.05 * (mod(trial, 3) > 0);
@@ -20,9 +21,10 @@ function test_rbfpair()
       y = y.';
     end
     sigma = random_sigma();
-    assert_same_bits(rbfpair(x, y, sigma), ref_rbfpair(x, y, sigma), ...
-                     sprintf('trial %d, d = %d, sigma = %g', trial, d, sigma));
+    numbers = numbers + assert_same_bits(rbfpair(x, y, sigma), ref_rbfpair(x, y, sigma), ...
+                                         sprintf('trial %d, d = %d, sigma = %g', trial, d, sigma));
   end
+  assert_mostly_numbers(numbers, 300, 'random pairs');
 
   % The fixed messages, in their order: inputs before outputs.
   assert_message('rbfpair:  3 inputs required.', 1, @rbfpair, 1, 2);

@@ -1,0 +1,94 @@
+// The plug-ins as Windows DLLs, loaded by the file names given on the
+// command line. Each must answer through its export mexFunction, with the
+// host's API imported from the test host's DLL: a refusal is thrown in the
+// host DLL and caught there, through the plug-in's frames, and a value has
+// the bits of the kernel in this process.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+#include "rbf_kernel.h"
+#include "reference.h"
+#include "test_host.h"
+
+namespace {
+
+std::vector<std::string> g_dll_names;
+
+using testhost::Array;
+using testhost::call;
+using testhost::column;
+using testhost::matrix;
+using testhost::Outcome;
+using testhost::row;
+using testhost::scalar;
+
+std::string plugin_of(const std::string& file) { return file.substr(0, file.find('.')); }
+
+// One call with values for each plug-in this test knows, with the result the
+// kernel gives in this process.
+struct ValueCall {
+  std::vector<Array> args;
+  double expected;
+};
+
+bool value_call_for(const std::string& plugin, ValueCall& out) {
+  Sampler sample(11);
+  const int32_t d = 5, n = 37;
+  const Array centers = matrix(d, n, sample.values(static_cast<std::size_t>(d) * n, 0.0));
+  const Array weights = row(sample.values(n, 0.0));
+  const Array x = column(sample.values(d, 0.0));
+  const Array y = column(sample.values(d, 0.0));
+  const double sigma = 1.7;
+  if (plugin == "rbfpair") {
+    out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
+  } else if (plugin == "rbfeval") {
+    out = {{weights, centers, x, scalar(n), scalar(sigma)},
+           rbf::expansion_value(weights.real.data(), centers.real.data(), d, n, x.real.data(),
+                                sigma)};
+  } else if (plugin == "rbfmagnitude") {
+    out = {{weights, centers, scalar(n), scalar(sigma)},
+           rbf::expansion_norm(weights.real.data(), centers.real.data(), d, n, sigma)};
+  } else {
+    return false;
+  }
+  return true;
+}
+
+TEST(Dll, EachPluginAnswersThroughMexFunction) {
+  ASSERT_FALSE(g_dll_names.empty()) << "no plug-in DLL named on the command line";
+  for (const std::string& file : g_dll_names) {
+    HMODULE dll = LoadLibraryA(file.c_str());
+    ASSERT_NE(nullptr, dll) << file << ": LoadLibrary failed, error " << GetLastError();
+    const auto entry =
+        reinterpret_cast<testhost::Entry>(reinterpret_cast<void*>(GetProcAddress(dll, "mexFunction")));
+    ASSERT_NE(nullptr, entry) << file << ": no mexFunction";
+
+    // No inputs: the fixed message, raised by the host, caught by the caller.
+    const Outcome refused = call(entry, 1, std::vector<const Array*>{});
+    EXPECT_FALSE(refused.ok) << file;
+    EXPECT_EQ("", refused.identifier) << file;
+    EXPECT_NE(std::string::npos, refused.message.find(" inputs required.")) << file << ": " << refused.message;
+
+    ValueCall value;
+    if (value_call_for(plugin_of(file), value)) {
+      ASSERT_FALSE(std::isnan(value.expected)) << file;
+      std::vector<const Array*> args;
+      for (const Array& a : value.args) args.push_back(&a);
+      const Outcome out = call(entry, 1, args);
+      ASSERT_TRUE(out.ok) << file << ": " << out.message;
+      EXPECT_EQ(bits(value.expected), bits(out.value)) << file;
+    }
+    FreeLibrary(dll);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  for (int i = 1; i < argc; ++i) g_dll_names.push_back(argv[i]);
+  return RUN_ALL_TESTS();
+}

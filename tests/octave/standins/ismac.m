@@ -1,0 +1,3 @@
+function r = ismac()
+  r = system_is('mac', 'mac');
+end

@@ -1,0 +1,3 @@
+function r = ispc()
+  r = system_is('pc', 'windows');
+end

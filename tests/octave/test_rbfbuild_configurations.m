@@ -1,0 +1,153 @@
+function test_rbfbuild_configurations()
+  % rbfbuild's arguments for every compiler configuration, recorded by
+  % stand-ins for mex, its compiler query and mkoctfile (standins/). Under
+  % MATLAB, mex reads a compiler's flags from the build variable its
+  % documentation names: COMPFLAGS for Microsoft Visual C++, CXXFLAGS for
+  % MinGW-w64, GCC and Xcode's clang; a setting VAR="$VAR ..." adds to the
+  % configuration's own. Under Octave, the export list must be in the
+  % linker's form.
+  global RBF_STANDIN
+  here = fileparts(mfilename('fullpath'));
+  root = fileparts(fileparts(here));
+  standins = fullfile(here, 'standins');
+  warning('off', 'Octave:shadowed-function');
+  addpath(standins);
+  scratch = tempname();
+  cleanup = onCleanup(@() finish(standins, scratch));
+
+  gateway_files = dir(fullfile(root, 'gateways', '*.cpp'));
+  plugins = sort(regexprep({gateway_files.name}, '\.cpp$', ''));
+  kernel_files = dir(fullfile(root, 'kernel', '*.cpp'));
+  kernel_sources = cellfun(@(f) fullfile(root, 'kernel', f), {kernel_files.name}, 'UniformOutput', false);
+  gnu = {'-std=c++17', '-ffp-contract=off', '-fno-fast-math'};
+
+  % name, Manufacturer, ShortName, the variable mex reads, flags required there
+  matlab_configurations = {
+    'Microsoft Visual C++ 2022 (C++)', 'Microsoft', 'MSVCPP170',   'COMPFLAGS', {'/fp:precise', '/std:c++17'}
+    'MinGW64 Compiler (C++)',          'GNU',       'mingw64-g++', 'CXXFLAGS',  gnu
+    'g++',                             'GNU',       'g++',         'CXXFLAGS',  gnu
+    'Xcode Clang++',                   'Apple',     'Clang++',     'CXXFLAGS',  gnu
+  };
+  for c = 1:rows(matlab_configurations)
+    [name, maker, short, variable, required] = matlab_configurations{c, :};
+    outdir = fullfile(scratch, short);
+    play('matlab', 'linux', struct('Name', name, 'Manufacturer', maker, 'ShortName', short));
+    built = rbfbuild(outdir, root);
+    assert(strcmp(built, outdir), '%s: returned %s', name, built);
+    assert(numel(RBF_STANDIN.queries) == 1 && isequal(RBF_STANDIN.queries{1}, {'C++', 'Selected'}), ...
+           '%s: the compiler query was not mex.getCompilerConfigurations(''C++'', ''Selected'')', name);
+    assert(isempty(RBF_STANDIN.mkoctfile_calls), '%s: mkoctfile called under MATLAB', name);
+    calls = RBF_STANDIN.mex_calls;
+    assert(numel(calls) == numel(plugins), '%s: %d mex calls for %d plug-ins', name, numel(calls), numel(plugins));
+    for k = 1:numel(calls)
+      args = calls{k};
+      plugin = value_after(args, '-output', name);
+      assert(any(strcmp(plugin, plugins)), '%s: built unknown plug-in %s', name, plugin);
+      assert(strcmp(args{1}, '-R2018a'), '%s %s: first argument %s, not -R2018a', name, plugin, args{1});
+      assert(strcmp(value_after(args, '-outdir', name), outdir), '%s %s: wrong -outdir', name, plugin);
+      settings = args(~cellfun(@isempty, regexp(args, '^[A-Z]+=', 'once')));
+      assert(numel(settings) == 1, '%s %s: %d build-variable settings, expected one', name, plugin, numel(settings));
+      pattern = ['^' variable '="\$' variable ' (.*)"$'];
+      flags = regexp(settings{1}, pattern, 'tokens', 'once');
+      assert(~isempty(flags), '%s %s: %s is not of the form %s="$%s ..."', name, plugin, settings{1}, variable, variable);
+      words = strsplit(flags{1}, ' ');
+      missing = setdiff(required, words);
+      assert(isempty(missing), '%s %s: %s lacks %s', name, plugin, settings{1}, strjoin(missing, ' '));
+      foreign = words(strncmp(words, '-', 1) ~= strcmp(variable, 'CXXFLAGS'));
+      assert(isempty(foreign), '%s %s: flags of another compiler in %s: %s', name, plugin, settings{1}, strjoin(foreign, ' '));
+      check_sources(args, root, plugin, kernel_sources, name);
+    end
+    check_help_files(outdir, plugins, name);
+  end
+
+  % A compiler of another make: refused before any build.
+  play('matlab', 'pc', struct('Name', 'Intel oneAPI 2024 DPC++/C++', 'Manufacturer', 'Intel', 'ShortName', 'INTELCPP'));
+  try
+    rbfbuild(fullfile(scratch, 'intel'), root);
+    error('rbfbuild accepted a compiler it has no exact flags for');
+  catch err
+    assert(strcmp(err.identifier, 'rbfbuild:unsupportedCompiler'), 'got %s: %s', err.identifier, err.message);
+    assert(~isempty(strfind(err.message, 'Intel oneAPI')), 'the refusal does not name the compiler: %s', err.message);
+  end
+  assert(isempty(RBF_STANDIN.mex_calls), 'mex was called for an unsupported compiler');
+
+  % Octave on each system: the exact flags in CXXFLAGS during the call, and
+  % the export list in the form the system's linker takes.
+  gateways = fullfile(root, 'gateways');
+  octave_systems = {
+    'linux', ['-Wl,--version-script=' fullfile(gateways, 'exports.map')],            'mexFunction;'
+    'mac',   ['-Wl,-exported_symbols_list,' fullfile(gateways, 'exports.ld64')],      '_mexFunction'
+    'pc',    ['-Wl,' fullfile(gateways, 'exports.def')],                              'EXPORTS mexFunction'
+  };
+  for s = 1:rows(octave_systems)
+    [os, exports, listed] = octave_systems{s, :};
+    outdir = fullfile(scratch, ['octave-' os]);
+    play('octave', os, struct());
+    saved = getenv('CXXFLAGS');
+    setenv('CXXFLAGS', '-O3 -ffast-math');
+    rbfbuild(outdir, root);
+    assert(strcmp(getenv('CXXFLAGS'), '-O3 -ffast-math'), '%s: CXXFLAGS not restored', os);
+    setenv('CXXFLAGS', saved);
+    assert(isempty(RBF_STANDIN.mex_calls) && isempty(RBF_STANDIN.queries), '%s: mex used under Octave', os);
+    calls = RBF_STANDIN.mkoctfile_calls;
+    assert(numel(calls) == numel(plugins), '%s: %d mkoctfile calls for %d plug-ins', os, numel(calls), numel(plugins));
+    for k = 1:numel(calls)
+      args = calls{k}.args;
+      out = value_after(args, '-o', os);
+      [~, plugin, ext] = fileparts(out);
+      assert(strcmp(args{1}, '--mex') && strcmp(ext, '.mex'), '%s: not a --mex build of a .mex: %s', os, strjoin(args, ' '));
+      assert(strcmp(fileparts(out), outdir), '%s %s: written to %s', os, plugin, out);
+      words = strsplit(calls{k}.cxxflags, ' ');
+      missing = setdiff(gnu, words);
+      assert(isempty(missing), '%s %s: CXXFLAGS "%s" lacks %s', os, plugin, calls{k}.cxxflags, strjoin(missing, ' '));
+      assert(~any(strcmp(words, '-ffast-math')), '%s %s: the caller''s CXXFLAGS leaked in', os, plugin);
+      links = args(strncmp(args, '-Wl,', 4));
+      assert(numel(links) == 1 && strcmp(links{1}, exports), '%s %s: export flag %s, expected %s', ...
+             os, plugin, strjoin(links, ' '), exports);
+      check_sources(args, root, plugin, kernel_sources, os);
+    end
+    % The list file names mexFunction, in the linker's spelling.
+    list_file = regexp(exports, '[^,=]*exports\.\w+$', 'match', 'once');
+    if strncmp(list_file, '-Wl,', 4)
+      list_file = list_file(5:end);
+    end
+    text = strjoin(strsplit(strtrim(fileread(list_file))), ' ');
+    assert(~isempty(strfind(text, listed)), '%s: %s does not list %s: %s', os, list_file, listed, text);
+    check_help_files(outdir, plugins, os);
+  end
+end
+
+function play(host, os, compiler)
+  global RBF_STANDIN
+  RBF_STANDIN = struct('host', host, 'os', os, 'compiler', compiler);
+  RBF_STANDIN.mex_calls = {};
+  RBF_STANDIN.queries = {};
+  RBF_STANDIN.mkoctfile_calls = {};
+end
+
+function v = value_after(args, option, context)
+  at = find(strcmp(args, option), 1);
+  assert(~isempty(at) && at < numel(args), '%s: no %s argument', context, option);
+  v = args{at + 1};
+end
+
+% The gateway of this plug-in and every kernel source, each once; no other source.
+function check_sources(args, root, plugin, kernel_sources, context)
+  sources = args(~cellfun(@isempty, regexp(args, '\.cpp$', 'once')));
+  expected = [{fullfile(root, 'gateways', [plugin '.cpp'])}, kernel_sources];
+  assert(isequal(sort(sources), sort(expected)), '%s %s: sources %s, expected %s', ...
+         context, plugin, strjoin(sources, ' '), strjoin(expected, ' '));
+end
+
+function check_help_files(outdir, plugins, context)
+  for k = 1:numel(plugins)
+    assert(exist(fullfile(outdir, [plugins{k} '.m']), 'file') == 2, '%s: no help file for %s', context, plugins{k});
+  end
+end
+
+function finish(standins, scratch)
+  global RBF_STANDIN
+  RBF_STANDIN = [];
+  rmpath(standins);
+  remove_tree(scratch);
+end
