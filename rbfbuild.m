@@ -50,6 +50,7 @@ function outdir = rbfbuild(outdir, sourcedir)
   else
     build = matlab_build();
   end
+  % Every kernel source: the dispatch and one file per lane instruction set.
   kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
   kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
   for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}

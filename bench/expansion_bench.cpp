@@ -5,6 +5,7 @@
 // value is known. Ratios are the path's time over theirs.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -72,17 +73,34 @@ double exp_bound(const std::vector<double>& args) {
 struct Row {
   double ns_per_kernel, vs_plain, vs_exp;
 };
-// The final run of each benchmark, by name, in registration order.
-std::vector<std::pair<std::string, Row>> g_rows;
+// Every run of each benchmark, by name, in registration order. Google
+// Benchmark runs a benchmark a few times to pick its iteration count before
+// the measured repetitions, so only the last kRepetitions runs count.
+std::vector<std::pair<std::string, std::vector<Row>>> g_rows;
+int g_repetitions = 1;
 
 void record(const std::string& name, const Row& row) {
   for (auto& entry : g_rows) {
     if (entry.first == name) {
-      entry.second = row;
+      entry.second.push_back(row);
       return;
     }
   }
-  g_rows.emplace_back(name, row);
+  g_rows.emplace_back(name, std::vector<Row>{row});
+}
+
+// Median and range of one field over the last g_repetitions runs.
+struct Spread {
+  double median, low, high;
+};
+Spread spread(const std::vector<Row>& runs, double Row::*field) {
+  const std::size_t count = std::min<std::size_t>(runs.size(), g_repetitions);
+  std::vector<double> v;
+  for (std::size_t i = runs.size() - count; i < runs.size(); ++i) v.push_back(runs[i].*field);
+  std::sort(v.begin(), v.end());
+  const std::size_t mid = v.size() / 2;
+  const double median = v.size() % 2 ? v[mid] : 0.5 * (v[mid - 1] + v[mid]);
+  return {median, v.front(), v.back()};
 }
 
 // Runs `path`, the plain loop and the exp bound in turn in every iteration,
@@ -125,13 +143,19 @@ struct Path {
 
 namespace {
 
-// The public entry (which picks AVX2 where the CPU has it) and the SSE2
-// lanes every x86-64 CPU runs.
+// The public entry (which picks AVX2 where the CPU has it), then every lane
+// path this build holds: the portable lanes are what MSVC and CPUs without
+// lanes of their own run.
 std::vector<Path> benchmarked_paths() {
   std::vector<Path> paths = {{"dispatched", rbf::expansion_value, rbf::expansion_norm}};
-#if RBF_HAVE_X86_LANES
+#if RBF_HAVE_SSE2_LANES
   paths.push_back({"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2});
 #endif
+#if RBF_HAVE_NEON_LANES
+  paths.push_back({"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon});
+#endif
+  paths.push_back(
+      {"portable", rbf::paths::expansion_value_portable, rbf::paths::expansion_norm_portable});
   return paths;
 }
 
@@ -141,7 +165,70 @@ std::string workload_name(const char* op, const Workload& w) {
   return buf;
 }
 
+// The CPU check runs on every call of a plug-in (nothing is remembered), so
+// its cost is part of every call: each way of asking, per call.
+struct CpuCheck {
+  const char* name;
+  bool (*ask)();
+};
+
+#if RBF_HAVE_AVX2_LANES
+// For comparison only: GCC's builtin, which reads the CPU model a libgcc
+// constructor fills in when the library loads (state the plug-ins avoid).
+bool avx2_by_gcc_cpu_model() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+}
+#endif
+
+std::vector<CpuCheck> cpu_checks() {
+  std::vector<CpuCheck> checks;
+#if RBF_HAVE_AVX2_LANES
+  checks.push_back({"avx2_supported (the dispatch's)", rbf::paths::avx2_supported});
+#if RBF_HAVE_LOADER_CPU_FEATURES
+  checks.push_back({"glibc loader's features", rbf::paths::avx2_reported_by_loader});
+#endif
+  checks.push_back({"CPUID + XGETBV", rbf::paths::avx2_reported_by_cpuid});
+  checks.push_back({"__builtin_cpu_supports (not used)", avx2_by_gcc_cpu_model});
+#endif
+  return checks;
+}
+
+// The final run of each check, by name.
+std::vector<std::pair<std::string, double>> g_check_ns;
+
+void record_check(const std::string& name, double ns) {
+  for (auto& entry : g_check_ns) {
+    if (entry.first == name) {
+      entry.second = ns;
+      return;
+    }
+  }
+  g_check_ns.emplace_back(name, ns);
+}
+
 void register_all() {
+  for (const CpuCheck& check : cpu_checks()) {
+    benchmark::RegisterBenchmark(("cpu check: " + std::string(check.name)).c_str(),
+                                 [check](benchmark::State& state) {
+                                   bool answer = false;
+                                   for (auto _ : state) {
+                                     answer = check.ask();
+                                     benchmark::DoNotOptimize(answer);
+                                   }
+                                   const auto start = Clock::now();
+                                   constexpr int kCalls = 20000;
+                                   for (int i = 0; i < kCalls; ++i) {
+                                     answer = check.ask();
+                                     benchmark::DoNotOptimize(answer);
+                                   }
+                                   const double ns =
+                                       1e9 * std::chrono::duration<double>(Clock::now() - start)
+                                                 .count() / kCalls;
+                                   state.counters["ns_per_call"] = ns;
+                                   record_check(check.name, ns);
+                                 });
+  }
   for (const Path& path : benchmarked_paths()) {
     for (const Workload& w : kValueWorkloads) {
       const std::string name = workload_name("value", w) + " " + path.name;
@@ -186,18 +273,42 @@ void register_all() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Several repetitions unless told otherwise: the machine may be shared.
+  std::vector<char*> args(argv, argv + argc);
+  std::string repetitions = "--benchmark_repetitions=5";
+  std::string min_time = "--benchmark_min_time=0.2";
+  for (int i = 1; i < argc; ++i) {
+    if (std::strncmp(argv[i], "--benchmark_repetitions=", 24) == 0) repetitions = argv[i];
+    if (std::strncmp(argv[i], "--benchmark_min_time=", 21) == 0) min_time = argv[i];
+  }
+  g_repetitions = std::max(1, std::atoi(repetitions.c_str() + 24));
+  args.push_back(repetitions.data());
+  args.push_back(min_time.data());
+  argc = static_cast<int>(args.size());
+  argv = args.data();
   register_all();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
 
-  std::printf("\n| workload | path | ns per kernel value | vs plain loop | vs exp bound |\n");
+  std::printf("\nMedians (range) over %d repetitions; ratios are the path's time over the\n"
+              "plain loop's and the exp bound's, measured in the same iterations.\n\n",
+              g_repetitions);
+  std::printf("| workload | path | ns per kernel value | vs plain loop | vs exp bound |\n");
   std::printf("|---|---|---|---|---|\n");
-  for (const auto& [name, row] : g_rows) {
+  for (const auto& [name, runs] : g_rows) {
     const std::size_t cut = name.rfind(' ');
-    std::printf("| %s | %s | %.2f | %.2f | %.2f |\n", name.substr(0, cut).c_str(),
-                name.substr(cut + 1).c_str(), row.ns_per_kernel, row.vs_plain, row.vs_exp);
+    const Spread ns = spread(runs, &Row::ns_per_kernel);
+    const Spread plain = spread(runs, &Row::vs_plain);
+    const Spread bound = spread(runs, &Row::vs_exp);
+    std::printf("| %s | %s | %.2f | %.2f (%.2f-%.2f) | %.2f (%.2f-%.2f) |\n",
+                name.substr(0, cut).c_str(), name.substr(cut + 1).c_str(), ns.median,
+                plain.median, plain.low, plain.high, bound.median, bound.low, bound.high);
+  }
+  if (!g_check_ns.empty()) {
+    std::printf("\n| AVX2 check | ns per call |\n|---|---|\n");
+    for (const auto& [name, ns] : g_check_ns) std::printf("| %s | %.1f |\n", name.c_str(), ns);
   }
   return 0;
 }

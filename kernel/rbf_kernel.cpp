@@ -1,15 +1,27 @@
+// The documented loops, one center at a time, and the one dispatch: which
+// lane path a call takes, asked of the CPU on every call.
+#include "rbf_compiler.h"
+
 #include "rbf_kernel.h"
 
 #include <cmath>
 
 #include "rbf_kernel_paths.h"
 
-#if RBF_HAVE_X86_LANES
-#include <immintrin.h>
+#if RBF_HAVE_AVX2_LANES
+#include <cpuid.h>
 #endif
-
-// This file must be compiled with -ffp-contract=off: a contracted t*t + s
-// (an FMA) skips the rounding of the square and changes the result bits.
+#if RBF_HAVE_LOADER_CPU_FEATURES
+#if defined(__clang__)
+// The header's inline functions return C's _Bool, which GCC also accepts in
+// C++ and clang does not.
+#define _Bool bool
+#include <sys/platform/x86.h>
+#undef _Bool
+#else
+#include <sys/platform/x86.h>
+#endif
+#endif
 
 namespace rbf {
 namespace {
@@ -67,170 +79,66 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
   return std::sqrt(total);
 }
 
-}  // namespace paths
+#if RBF_HAVE_AVX2_LANES
 
-#if RBF_HAVE_X86_LANES
+// What the CPU says itself (CPUID leaves 1 and 7), and whether the OS saves
+// the SSE and AVX register state across context switches (XCR0 bits 1 and
+// 2, read with XGETBV, which needs OSXSAVE): only then may AVX2 run. In a
+// virtual machine each CPUID leaves the guest for the hypervisor, which
+// makes this the slow way to ask.
+bool avx2_reported_by_cpuid() {
+  unsigned eax, ebx, ecx, edx;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return false;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return false;
+  unsigned xcr0_low, xcr0_high;
+  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0_low & 0x6u) != 0x6u) return false;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return false;
+  return (ebx & bit_AVX2) != 0;
+}
 
-namespace sse2 {
-
-struct Lanes {
-  using V = __m128d;
-  static constexpr int kWidth = 2;
-  static V zero() { return _mm_setzero_pd(); }
-  static V broadcast(double a) { return _mm_set1_pd(a); }
-  static V load(const double* p) { return _mm_loadu_pd(p); }
-  // The first `count` (here always 1) values at p, the other lane +0.
-  static V load_first(const double* p, int32_t /*count*/) { return _mm_load_sd(p); }
-  static void store(double* p, V a) { _mm_storeu_pd(p, a); }
-  static V add(V a, V b) { return _mm_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
-  static V div(V a, V b) { return _mm_div_pd(a, b); }
-  static V negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
-  // For centers of two coordinates (see two_coordinate_sums).
-  static V broadcast_pair(const double* x) { return _mm_loadu_pd(x); }
-  static V unpack_low(V a, V b) { return _mm_unpacklo_pd(a, b); }
-  static V unpack_high(V a, V b) { return _mm_unpackhi_pd(a, b); }
-  static V center_order(V a) { return a; }
-  static void transpose(V rows[2]) {
-    const V first = _mm_unpacklo_pd(rows[0], rows[1]);
-    rows[1] = _mm_unpackhi_pd(rows[0], rows[1]);
-    rows[0] = first;
-  }
-  // Writes the kernel values known without exp (1 at a zero argument, +0 at
-  // or below the underflow argument, +0 as a placeholder elsewhere) and
-  // returns the lanes that still need exp: NaN and everything in between.
-  static unsigned exact_kernel_values(V arg, double* kv) {
-    const V at_zero = _mm_cmpeq_pd(arg, _mm_setzero_pd());
-    const V underflows = _mm_cmple_pd(arg, _mm_set1_pd(paths::kExpUnderflowArgument));
-    _mm_storeu_pd(kv, _mm_and_pd(at_zero, _mm_set1_pd(1.0)));
-    return ~static_cast<unsigned>(_mm_movemask_pd(_mm_or_pd(at_zero, underflows))) & 0x3u;
-  }
-};
-
-#include "rbf_kernel_lanes.inc"
-
-}  // namespace sse2
-
-// Compiled for AVX2 whatever the build's baseline; only called after
-// avx2_supported() says the CPU and OS run it.
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
+#if RBF_HAVE_LOADER_CPU_FEATURES
+// What glibc's dynamic loader found when the process started, read through
+// a function of ld.so (no state of ours): "active" is its own CPUID and
+// XCR0 test, the same questions as above.
+bool avx2_reported_by_loader() { return CPU_FEATURE_ACTIVE(AVX2); }
 #endif
 
-namespace avx2 {
-
-struct Lanes {
-  using V = __m256d;
-  static constexpr int kWidth = 4;
-  static V zero() { return _mm256_setzero_pd(); }
-  static V broadcast(double a) { return _mm256_set1_pd(a); }
-  static V load(const double* p) { return _mm256_loadu_pd(p); }
-  // The first `count` (1 to 3) values at p, the other lanes +0; the masked
-  // lanes are not read, so nothing past the array is touched.
-  static V load_first(const double* p, int32_t count) {
-    const __m256i mask =
-        _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
-    return _mm256_maskload_pd(p, mask);
-  }
-  static void store(double* p, V a) { _mm256_storeu_pd(p, a); }
-  static V add(V a, V b) { return _mm256_add_pd(a, b); }
-  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
-  static V div(V a, V b) { return _mm256_div_pd(a, b); }
-  static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
-  // The unpacks work within 128-bit halves and leave the centers in lane
-  // order 0, 2, 1, 3, which center_order puts back.
-  static V broadcast_pair(const double* x) {
-    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(x));
-  }
-  static V unpack_low(V a, V b) { return _mm256_unpacklo_pd(a, b); }
-  static V unpack_high(V a, V b) { return _mm256_unpackhi_pd(a, b); }
-  static V center_order(V a) { return _mm256_permute4x64_pd(a, 0xd8); }
-  static void transpose(V rows[4]) {
-    const V t0 = _mm256_unpacklo_pd(rows[0], rows[1]);
-    const V t1 = _mm256_unpackhi_pd(rows[0], rows[1]);
-    const V t2 = _mm256_unpacklo_pd(rows[2], rows[3]);
-    const V t3 = _mm256_unpackhi_pd(rows[2], rows[3]);
-    rows[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
-    rows[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
-    rows[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
-    rows[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
-  }
-  // As in the SSE2 lanes.
-  static unsigned exact_kernel_values(V arg, double* kv) {
-    const V at_zero = _mm256_cmp_pd(arg, _mm256_setzero_pd(), _CMP_EQ_OQ);
-    const V underflows =
-        _mm256_cmp_pd(arg, _mm256_set1_pd(paths::kExpUnderflowArgument), _CMP_LE_OQ);
-    _mm256_storeu_pd(kv, _mm256_and_pd(at_zero, _mm256_set1_pd(1.0)));
-    return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_or_pd(at_zero, underflows))) &
-           0xfu;
-  }
-};
-
-#include "rbf_kernel_lanes.inc"
-
-}  // namespace avx2
-
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
-
-namespace paths {
-
-double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return sse2::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return sse2::expansion_norm(weights, centers, d, n, sigma);
-}
-
-double expansion_value_avx2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return avx2::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return avx2::expansion_norm(weights, centers, d, n, sigma);
-}
-
-// Asked on every call rather than remembered: the library keeps no state of
-// its own, and the CPU model the runtime fills in at load time is cheap to read.
 bool avx2_supported() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
-}
-
-}  // namespace paths
-
-#endif  // RBF_HAVE_X86_LANES
-
-namespace paths {
-
-ValueFn selected_value_path() {
-#if RBF_HAVE_X86_LANES
-  return avx2_supported() ? expansion_value_avx2 : expansion_value_sse2;
+#if RBF_HAVE_LOADER_CPU_FEATURES
+  return avx2_reported_by_loader();
 #else
-  return expansion_value_plain;
+  return avx2_reported_by_cpuid();
 #endif
 }
 
-NormFn selected_norm_path() {
-#if RBF_HAVE_X86_LANES
-  return avx2_supported() ? expansion_norm_avx2 : expansion_norm_sse2;
+#endif  // RBF_HAVE_AVX2_LANES
+
+namespace {
+
+struct LanePath {
+  ValueFn value;
+  NormFn norm;
+};
+
+// The widest compiled path this CPU runs.
+LanePath selected_path() {
+#if RBF_HAVE_AVX2_LANES
+  if (avx2_supported()) return {expansion_value_avx2, expansion_norm_avx2};
+#endif
+#if RBF_HAVE_SSE2_LANES
+  return {expansion_value_sse2, expansion_norm_sse2};
+#elif RBF_HAVE_NEON_LANES
+  return {expansion_value_neon, expansion_norm_neon};
 #else
-  return expansion_norm_plain;
+  return {expansion_value_portable, expansion_norm_portable};
 #endif
 }
+
+}  // namespace
+
+ValueFn selected_value_path() { return selected_path().value; }
+NormFn selected_norm_path() { return selected_path().norm; }
 
 }  // namespace paths
 

@@ -2,15 +2,41 @@
 // tests and benchmarks can call each one directly. rbf_kernel.h's
 // expansion_value and expansion_norm pick among them per call; all return
 // the bits of the plain loops.
+//
+// Which lane paths a build holds (each is a file of its own, kernel/lanes_*.cpp,
+// that compiles to nothing where its macro is 0):
+//   portable  every build: standard C++ on plain arrays of doubles
+//   sse2      x86-64 with GCC or clang (SSE2 is the x86-64 baseline)
+//   avx2      the same builds, called only where the CPU and OS run AVX2
+//   neon      aarch64 (NEON is the aarch64 baseline)
+// RBF_PORTABLE_ONLY builds the portable path alone (with the plain loop), as
+// a compiler or CPU without any of the others gets it.
 #ifndef RBF_KERNEL_PATHS_H
 #define RBF_KERNEL_PATHS_H
 
 #include <cstdint>
 
-#if defined(__x86_64__) || defined(__SSE2__)
-#define RBF_HAVE_X86_LANES 1
+#define RBF_HAVE_PORTABLE_LANES 1
+
+#if !defined(RBF_PORTABLE_ONLY) && defined(__x86_64__) && defined(__GNUC__)
+#define RBF_HAVE_SSE2_LANES 1
+#define RBF_HAVE_AVX2_LANES 1
 #else
-#define RBF_HAVE_X86_LANES 0
+#define RBF_HAVE_SSE2_LANES 0
+#define RBF_HAVE_AVX2_LANES 0
+#endif
+
+#if RBF_HAVE_AVX2_LANES && defined(__GLIBC__) && \
+    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+#define RBF_HAVE_LOADER_CPU_FEATURES 1
+#else
+#define RBF_HAVE_LOADER_CPU_FEATURES 0
+#endif
+
+#if !defined(RBF_PORTABLE_ONLY) && (defined(__aarch64__) || defined(_M_ARM64))
+#define RBF_HAVE_NEON_LANES 1
+#else
+#define RBF_HAVE_NEON_LANES 0
 #endif
 
 namespace rbf {
@@ -27,30 +53,54 @@ using ValueFn = double (*)(const double* weights, const double* centers, int32_t
 using NormFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
                           double sigma);
 
+// The path expansion_value / expansion_norm take for a call made now, on
+// this CPU: a caller that evaluates many expansions in one call asks once.
+ValueFn selected_value_path();
+NormFn selected_norm_path();
+
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
                              int32_t n, const double* x, double sigma);
 double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
                             int32_t n, double sigma);
 
-#if RBF_HAVE_X86_LANES
-// Blocks of centers in SIMD lanes, one center a lane: 2 lanes (SSE2, the
-// x86-64 baseline) or 4 lanes (AVX2, only where avx2_supported()).
+// Blocks of centers in lanes, one center a lane, over the one block
+// algorithm of rbf_kernel_lanes.inc.
+double expansion_value_portable(const double* weights, const double* centers, int32_t d,
+                                int32_t n, const double* x, double sigma);
+double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
+                               int32_t n, double sigma);
+
+#if RBF_HAVE_SSE2_LANES
 double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
                             int32_t n, const double* x, double sigma);
 double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+#endif
+
+#if RBF_HAVE_AVX2_LANES
+// Only where avx2_supported().
 double expansion_value_avx2(const double* weights, const double* centers, int32_t d,
                             int32_t n, const double* x, double sigma);
 double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+// Asked afresh on every call (nothing is kept): the CPU has AVX2 and the OS
+// saves the AVX registers. Where glibc's loader publishes the CPU features
+// it found (glibc 2.33 on), they are read (a few ns); elsewhere CPUID is
+// asked, which a virtual machine's hypervisor answers (microseconds).
 bool avx2_supported();
+bool avx2_reported_by_cpuid();
+#if RBF_HAVE_LOADER_CPU_FEATURES
+bool avx2_reported_by_loader();
+#endif
 #endif
 
-// The path expansion_value and expansion_norm take on this CPU, for callers
-// that evaluate many expansions in one call and ask once.
-ValueFn selected_value_path();
-NormFn selected_norm_path();
+#if RBF_HAVE_NEON_LANES
+double expansion_value_neon(const double* weights, const double* centers, int32_t d,
+                            int32_t n, const double* x, double sigma);
+double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
+                           int32_t n, double sigma);
+#endif
 
 }  // namespace paths
 }  // namespace rbf

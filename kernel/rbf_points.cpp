@@ -1,3 +1,6 @@
+// The expansion at many points in one call.
+#include "rbf_compiler.h"
+
 #include <cstddef>
 #include <cstdint>
 

@@ -124,7 +124,11 @@ TEST(Allocation, NormOfManyCentersAllocatesNothing) {
               norm = rbf::expansion_norm(c.weights.data(), c.centers.data(), d, n, sigma);
             }));
   EXPECT_GT(norm, 0.0);
-#if RBF_HAVE_X86_LANES
+  EXPECT_EQ(0, allocations_during([&] {
+              norm = rbf::paths::expansion_norm_portable(c.weights.data(), c.centers.data(), d, n,
+                                                         sigma);
+            }));
+#if RBF_HAVE_SSE2_LANES
   EXPECT_EQ(0, allocations_during([&] {
               norm = rbf::paths::expansion_norm_sse2(c.weights.data(), c.centers.data(), d, n, sigma);
             }));

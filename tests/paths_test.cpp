@@ -1,4 +1,5 @@
-// Every compiled path of the expansions (plain loop, SSE2 lanes, AVX2 lanes)
+// Every compiled path of the expansions (plain loop, portable lanes, and the
+// SSE2, AVX2 or NEON lanes where the build has them)
 // against the reference loops, bit for bit, on the inputs where blocked code
 // goes wrong: every remainder of the coordinate and center blocks, specials
 // in any lane, and kernel values that underflow, sit at the underflow
@@ -31,10 +32,17 @@ bool always() { return true; }
 
 const Path kPaths[] = {
     {"plain", rbf::paths::expansion_value_plain, rbf::paths::expansion_norm_plain, always},
-#if RBF_HAVE_X86_LANES
+    {"portable", rbf::paths::expansion_value_portable, rbf::paths::expansion_norm_portable,
+     always},
+#if RBF_HAVE_SSE2_LANES
     {"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2, always},
+#endif
+#if RBF_HAVE_AVX2_LANES
     {"avx2", rbf::paths::expansion_value_avx2, rbf::paths::expansion_norm_avx2,
      rbf::paths::avx2_supported},
+#endif
+#if RBF_HAVE_NEON_LANES
+    {"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon, always},
 #endif
 };
 
@@ -173,6 +181,36 @@ INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(kPaths),
                          [](const testing::TestParamInfo<Path>& info) {
                            return std::string(info.param.name);
                          });
+
+// Each call takes the widest compiled path this CPU runs.
+TEST(Dispatch, SelectsTheWidestPathThisCpuRuns) {
+  rbf::paths::ValueFn value = rbf::paths::expansion_value_portable;
+  rbf::paths::NormFn norm = rbf::paths::expansion_norm_portable;
+#if RBF_HAVE_NEON_LANES
+  value = rbf::paths::expansion_value_neon;
+  norm = rbf::paths::expansion_norm_neon;
+#endif
+#if RBF_HAVE_SSE2_LANES
+  value = rbf::paths::expansion_value_sse2;
+  norm = rbf::paths::expansion_norm_sse2;
+#endif
+#if RBF_HAVE_AVX2_LANES
+  if (rbf::paths::avx2_supported()) {
+    value = rbf::paths::expansion_value_avx2;
+    norm = rbf::paths::expansion_norm_avx2;
+  }
+#endif
+  EXPECT_EQ(value, rbf::paths::selected_value_path());
+  EXPECT_EQ(norm, rbf::paths::selected_norm_path());
+}
+
+#if RBF_HAVE_LOADER_CPU_FEATURES
+// The loader's record and the CPU's own answer are two ways of asking the
+// same question.
+TEST(Dispatch, LoaderAndCpuidAgreeOnAvx2) {
+  EXPECT_EQ(rbf::paths::avx2_reported_by_cpuid(), rbf::paths::avx2_reported_by_loader());
+}
+#endif
 
 // The skip of exp below the underflow argument is only exact if this
 // platform's exp agrees: +0 there and below, and not yet +0 one step above.

@@ -1,0 +1,104 @@
+// The block algorithm over AVX2 lanes: 4 centers a vector. Compiled for AVX2
+// whatever the build's baseline (a target attribute, so that mkoctfile and
+// mex builds, which pass one set of flags to every file, need nothing
+// more); rbf_kernel.cpp calls it only after avx2_supported() says the CPU
+// and OS run it.
+#include "rbf_compiler.h"
+
+#include "rbf_kernel_paths.h"
+
+#if RBF_HAVE_AVX2_LANES
+
+#include <cmath>
+#include <immintrin.h>
+
+#include "rbf_kernel.h"
+
+#if defined(__clang__)
+#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
+#else
+#pragma GCC push_options
+#pragma GCC target("avx2")
+#endif
+
+namespace rbf {
+namespace avx2 {
+
+struct Lanes {
+  using V = __m256d;
+  static constexpr int kWidth = 4;
+  static constexpr int kGroupsInFlight = 4;
+  static constexpr int kGroupsInFlightManyCoordinates = 2;
+  static V zero() { return _mm256_setzero_pd(); }
+  static V broadcast(double a) { return _mm256_set1_pd(a); }
+  static V load(const double* p) { return _mm256_loadu_pd(p); }
+  // The first `count` (1 to 3) values at p, the other lanes +0; the masked
+  // lanes are not read, so nothing past the array is touched.
+  static V load_first(const double* p, int32_t count) {
+    const __m256i mask =
+        _mm256_cmpgt_epi64(_mm256_set1_epi64x(count), _mm256_setr_epi64x(0, 1, 2, 3));
+    return _mm256_maskload_pd(p, mask);
+  }
+  static void store(double* p, V a) { _mm256_storeu_pd(p, a); }
+  static V add(V a, V b) { return _mm256_add_pd(a, b); }
+  static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
+  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+  static V div(V a, V b) { return _mm256_div_pd(a, b); }
+  static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
+  // The unpacks work within 128-bit halves and leave the centers in lane
+  // order 0, 2, 1, 3, which center_order puts back.
+  static V broadcast_pair(const double* x) {
+    return _mm256_broadcast_pd(reinterpret_cast<const __m128d*>(x));
+  }
+  static V unpack_low(V a, V b) { return _mm256_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm256_unpackhi_pd(a, b); }
+  static V center_order(V a) { return _mm256_permute4x64_pd(a, 0xd8); }
+  static void transpose(V rows[4]) {
+    const V t0 = _mm256_unpacklo_pd(rows[0], rows[1]);
+    const V t1 = _mm256_unpackhi_pd(rows[0], rows[1]);
+    const V t2 = _mm256_unpacklo_pd(rows[2], rows[3]);
+    const V t3 = _mm256_unpackhi_pd(rows[2], rows[3]);
+    rows[0] = _mm256_permute2f128_pd(t0, t2, 0x20);
+    rows[1] = _mm256_permute2f128_pd(t1, t3, 0x20);
+    rows[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
+    rows[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
+  }
+  // Writes the kernel values known without exp (1 at a zero argument, +0 at
+  // or below the underflow argument, +0 as a placeholder elsewhere) and
+  // returns the lanes that still need exp: NaN and everything in between.
+  static unsigned exact_kernel_values(V arg, double* kv) {
+    const V at_zero = _mm256_cmp_pd(arg, _mm256_setzero_pd(), _CMP_EQ_OQ);
+    const V underflows =
+        _mm256_cmp_pd(arg, _mm256_set1_pd(paths::kExpUnderflowArgument), _CMP_LE_OQ);
+    _mm256_storeu_pd(kv, _mm256_and_pd(at_zero, _mm256_set1_pd(1.0)));
+    return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_or_pd(at_zero, underflows))) &
+           0xfu;
+  }
+};
+
+#include "rbf_kernel_lanes.inc"
+
+}  // namespace avx2
+
+namespace paths {
+
+double expansion_value_avx2(const double* weights, const double* centers, int32_t d,
+                            int32_t n, const double* x, double sigma) {
+  return avx2::expansion_value(weights, centers, d, n, x, sigma);
+}
+
+double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
+                           int32_t n, double sigma) {
+  return avx2::expansion_norm(weights, centers, d, n, sigma);
+}
+
+}  // namespace paths
+}  // namespace rbf
+
+#if defined(__clang__)
+#pragma clang attribute pop
+#else
+#pragma GCC pop_options
+#endif
+
+#endif  // RBF_HAVE_AVX2_LANES

@@ -1,0 +1,78 @@
+// The block algorithm over NEON lanes: 2 centers a vector. NEON (Advanced
+// SIMD) is the aarch64 baseline, so this path runs on every aarch64 CPU.
+#include "rbf_compiler.h"
+
+#include "rbf_kernel_paths.h"
+
+#if RBF_HAVE_NEON_LANES
+
+#include <arm_neon.h>
+
+#include <cmath>
+
+#include "rbf_kernel.h"
+
+namespace rbf {
+namespace neon {
+
+struct Lanes {
+  using V = float64x2_t;
+  static constexpr int kWidth = 2;
+  static constexpr int kGroupsInFlight = 4;
+  static constexpr int kGroupsInFlightManyCoordinates = 2;
+  static V zero() { return vdupq_n_f64(0.0); }
+  static V broadcast(double a) { return vdupq_n_f64(a); }
+  static V load(const double* p) { return vld1q_f64(p); }
+  // The first `count` (here always 1) values at p, the other lane +0.
+  static V load_first(const double* p, int32_t /*count*/) {
+    return vld1q_lane_f64(p, vdupq_n_f64(0.0), 0);
+  }
+  static void store(double* p, V a) { vst1q_f64(p, a); }
+  static V add(V a, V b) { return vaddq_f64(a, b); }
+  static V sub(V a, V b) { return vsubq_f64(a, b); }
+  static V mul(V a, V b) { return vmulq_f64(a, b); }
+  static V div(V a, V b) { return vdivq_f64(a, b); }
+  static V negate(V a) { return vnegq_f64(a); }
+  // For centers of two coordinates (see two_coordinate_sums).
+  static V broadcast_pair(const double* x) { return vld1q_f64(x); }
+  static V unpack_low(V a, V b) { return vzip1q_f64(a, b); }
+  static V unpack_high(V a, V b) { return vzip2q_f64(a, b); }
+  static V center_order(V a) { return a; }
+  static void transpose(V rows[2]) {
+    const V first = vzip1q_f64(rows[0], rows[1]);
+    rows[1] = vzip2q_f64(rows[0], rows[1]);
+    rows[0] = first;
+  }
+  // Writes the kernel values known without exp (1 at a zero argument, +0 at
+  // or below the underflow argument, +0 as a placeholder elsewhere) and
+  // returns the lanes that still need exp: NaN and everything in between.
+  static unsigned exact_kernel_values(V arg, double* kv) {
+    const uint64x2_t at_zero = vceqzq_f64(arg);
+    const uint64x2_t underflows = vcleq_f64(arg, vdupq_n_f64(paths::kExpUnderflowArgument));
+    const uint64x2_t one = vreinterpretq_u64_f64(vdupq_n_f64(1.0));
+    vst1q_f64(kv, vreinterpretq_f64_u64(vandq_u64(at_zero, one)));
+    const uint64x2_t known = vorrq_u64(at_zero, underflows);
+    return (vgetq_lane_u64(known, 0) == 0 ? 1u : 0u) | (vgetq_lane_u64(known, 1) == 0 ? 2u : 0u);
+  }
+};
+
+#include "rbf_kernel_lanes.inc"
+
+}  // namespace neon
+
+namespace paths {
+
+double expansion_value_neon(const double* weights, const double* centers, int32_t d,
+                            int32_t n, const double* x, double sigma) {
+  return neon::expansion_value(weights, centers, d, n, x, sigma);
+}
+
+double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
+                           int32_t n, double sigma) {
+  return neon::expansion_norm(weights, centers, d, n, sigma);
+}
+
+}  // namespace paths
+}  // namespace rbf
+
+#endif  // RBF_HAVE_NEON_LANES

@@ -1,0 +1,73 @@
+// The block algorithm over SSE2 lanes: 2 centers a vector. SSE2 is the
+// x86-64 baseline, so this path runs on every x86-64 CPU.
+#include "rbf_compiler.h"
+
+#include "rbf_kernel_paths.h"
+
+#if RBF_HAVE_SSE2_LANES
+
+#include <cmath>
+#include <emmintrin.h>
+
+#include "rbf_kernel.h"
+
+namespace rbf {
+namespace sse2 {
+
+struct Lanes {
+  using V = __m128d;
+  static constexpr int kWidth = 2;
+  static constexpr int kGroupsInFlight = 4;
+  static constexpr int kGroupsInFlightManyCoordinates = 2;
+  static V zero() { return _mm_setzero_pd(); }
+  static V broadcast(double a) { return _mm_set1_pd(a); }
+  static V load(const double* p) { return _mm_loadu_pd(p); }
+  // The first `count` (here always 1) values at p, the other lane +0.
+  static V load_first(const double* p, int32_t /*count*/) { return _mm_load_sd(p); }
+  static void store(double* p, V a) { _mm_storeu_pd(p, a); }
+  static V add(V a, V b) { return _mm_add_pd(a, b); }
+  static V sub(V a, V b) { return _mm_sub_pd(a, b); }
+  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+  static V div(V a, V b) { return _mm_div_pd(a, b); }
+  static V negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
+  // For centers of two coordinates (see two_coordinate_sums).
+  static V broadcast_pair(const double* x) { return _mm_loadu_pd(x); }
+  static V unpack_low(V a, V b) { return _mm_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm_unpackhi_pd(a, b); }
+  static V center_order(V a) { return a; }
+  static void transpose(V rows[2]) {
+    const V first = _mm_unpacklo_pd(rows[0], rows[1]);
+    rows[1] = _mm_unpackhi_pd(rows[0], rows[1]);
+    rows[0] = first;
+  }
+  // Writes the kernel values known without exp (1 at a zero argument, +0 at
+  // or below the underflow argument, +0 as a placeholder elsewhere) and
+  // returns the lanes that still need exp: NaN and everything in between.
+  static unsigned exact_kernel_values(V arg, double* kv) {
+    const V at_zero = _mm_cmpeq_pd(arg, _mm_setzero_pd());
+    const V underflows = _mm_cmple_pd(arg, _mm_set1_pd(paths::kExpUnderflowArgument));
+    _mm_storeu_pd(kv, _mm_and_pd(at_zero, _mm_set1_pd(1.0)));
+    return ~static_cast<unsigned>(_mm_movemask_pd(_mm_or_pd(at_zero, underflows))) & 0x3u;
+  }
+};
+
+#include "rbf_kernel_lanes.inc"
+
+}  // namespace sse2
+
+namespace paths {
+
+double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
+                            int32_t n, const double* x, double sigma) {
+  return sse2::expansion_value(weights, centers, d, n, x, sigma);
+}
+
+double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
+                           int32_t n, double sigma) {
+  return sse2::expansion_norm(weights, centers, d, n, sigma);
+}
+
+}  // namespace paths
+}  // namespace rbf
+
+#endif  // RBF_HAVE_SSE2_LANES
