@@ -1,6 +1,6 @@
 function outdir = rbfbuild(outdir, sourcedir)
-% RBFBUILD  Build the rbfpair, rbfeval and rbfmagnitude plug-ins for this host.
-%   RBFBUILD builds the three plug-ins for the running host, GNU Octave
+% RBFBUILD  Build the rbfpair, rbfeval, rbfmagnitude and rbfevalpoints plug-ins.
+%   RBFBUILD builds the four plug-ins for the running host, GNU Octave
 %   (mkoctfile --mex) or MATLAB (mex -R2018a), into build/octave or
 %   build/matlab beside this file, and copies their help files beside them.
 %   RBFBUILD(OUTDIR) builds into OUTDIR instead (created when missing).
@@ -22,7 +22,7 @@ function outdir = rbfbuild(outdir, sourcedir)
 %     addpath(rbfbuild());
 %     k = rbfpair([0; 0], [3; 4], 5)   % exp(-1) = 0.3679
 %
-%   See also RBFPAIR, RBFEVAL, RBFMAGNITUDE.
+%   See also RBFPAIR, RBFEVAL, RBFMAGNITUDE, RBFEVALPOINTS.
 
   root = fileparts(mfilename('fullpath'));
   in_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
@@ -53,7 +53,7 @@ function outdir = rbfbuild(outdir, sourcedir)
   % Every kernel source: the dispatch and one file per lane instruction set.
   kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
   kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
-  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
+  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
     [ok, output] = build(name, [{gateway}, cellstr(kernel)], outdir);

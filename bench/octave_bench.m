@@ -26,6 +26,39 @@ function report(name, d, n, s, reps, measure_memory, plugin, idiom)
          1e3 * plugin_s, 1e3 * idiom_s, idiom_s / plugin_s);
 end
 
+% rbfevalpoints against a loop of rbfeval calls, one per point, and against
+% the distance-matrix idiom, measured in turn in the same run; or their peaks.
+function report_points(d, n, m, s, reps, measure_memory)
+  C = randn(d, n); w = randn(n, 1); X = randn(d, m);
+  plugin = @() rbfevalpoints(w, C, X, n, s);
+  loop = @() points_loop(w, C, X, n, s);
+  idiom = @() w' * exp(-((max(sum(C.^2, 1)' + sum(X.^2, 1) - 2*(C'*X), 0) / s) / s));
+  f = plugin();
+  if ~isequal(typecast(f, 'uint64'), typecast(loop(), 'uint64'))
+    error('rbfevalpoints differs from the loop of rbfeval calls');
+  end
+  if measure_memory
+    printf('| rbfevalpoints | %d | %d | %d | %g | %.1f | %.1f | %.1f |\n', d, n, m, s, ...
+           peak_mb(plugin), peak_mb(loop), peak_mb(idiom));
+    return;
+  end
+  plugin_s = Inf; loop_s = Inf; idiom_s = Inf;
+  for r = 1:reps
+    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
+    t = tic; v = loop(); loop_s = min(loop_s, toc(t));
+    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
+  end
+  printf('| rbfevalpoints | %d | %d | %d | %g | %.2f | %.2f | %.2f | %.3f | %.2f |\n', d, n, m, s, ...
+         1e3 * plugin_s, 1e3 * loop_s, 1e3 * idiom_s, plugin_s / loop_s, plugin_s / idiom_s);
+end
+
+function f = points_loop(w, C, X, n, s)
+  f = zeros(1, columns(X));
+  for j = 1:columns(X)
+    f(j) = rbfeval(w, C, X(:, j), n, s);
+  end
+end
+
 % Resident memory a call adds at its peak: the kernel's high-water mark is
 % reset to the current resident size, the call runs, and the new mark is read.
 function mb = peak_mb(f)
@@ -67,4 +100,17 @@ for k = 1:rows(norm_workloads)
   C = randn(d, n); w = randn(n, 1);
   report('rbfmagnitude', d, n, s, reps, measure_memory, @() rbfmagnitude(w, C, n, s), ...
          @() norm_idiom(w, C, s));
+end
+
+points_workloads = [2 50 1e4 0.8; 8 2000 2000 2];
+if measure_memory
+  printf(['\n| call | d | n | m | sigma | plug-in peak MB | rbfeval loop peak MB | idiom peak MB |\n' ...
+          '|---|---|---|---|---|---|---|---|\n']);
+else
+  printf(['\n| call | d | n | m | sigma | plug-in ms | rbfeval loop ms | idiom ms | plug-in / loop | ' ...
+          'plug-in / idiom |\n|---|---|---|---|---|---|---|---|---|---|\n']);
+end
+for k = 1:rows(points_workloads)
+  report_points(points_workloads(k, 1), points_workloads(k, 2), points_workloads(k, 3), ...
+                points_workloads(k, 4), reps, measure_memory);
 end

@@ -1,5 +1,6 @@
-% Online kernel regression of a noisy signal with the three plug-ins, timed
-% against the same learner written with vectorised Octave code.
+% Online kernel regression of a noisy signal with the plug-ins, timed
+% against the same learner written with vectorised Octave code; the final
+% fit is evaluated on a grid with one rbfevalpoints call.
 %
 % The learner keeps its dictionary of centers in a matrix preallocated with
 % spare columns and passes the count of those in use to rbfeval and
@@ -81,10 +82,21 @@ if plugins.count ~= vectorised.count || ~isequal(plugins.added, vectorised.added
   error('rbfdemo: the vectorised learner decided differently from the plug-in learner');
 end
 
+% The final fit on its plotting grid: one rbfevalpoints call for all points,
+% timed beside a loop of rbfeval calls, one per point; the values are equal.
 grid = linspace(0, 10, 500);
-fit = zeros(size(grid));
+fit = rbfevalpoints(0, 0, 0, 0, 1);  % loads the plug-in, which is not timed
+tic;
+fit = rbfevalpoints(plugins.weights, plugins.centers, grid, plugins.count, settings.sigma);
+batch_seconds = toc;
+tic;
+fit_loop = zeros(size(grid));
 for i = 1:numel(grid)
-  fit(i) = rbfeval(plugins.weights, plugins.centers, grid(i), plugins.count, settings.sigma);
+  fit_loop(i) = rbfeval(plugins.weights, plugins.centers, grid(i), plugins.count, settings.sigma);
+end
+loop_seconds = toc;
+if ~isequal(typecast(fit, 'uint64'), typecast(fit_loop, 'uint64'))
+  error('rbfdemo: rbfevalpoints differs from the loop of rbfeval calls');
 end
 clean = signal(grid);
 late = round(samples / 2):samples;
@@ -101,6 +113,9 @@ printf(['vectorised learner: the same %d centers and scalings; largest differenc
        vectorised.count, max(abs(plugins.predictions - vectorised.predictions)));
 printf('time: plug-ins %.2f s, vectorised Octave %.2f s (%.1fx)\n', ...
        plugin_seconds, vectorised_seconds, vectorised_seconds / plugin_seconds);
+printf(['the fit at %d grid points: one rbfevalpoints call %.3f ms, a loop of rbfeval calls ' ...
+        '%.3f ms (%.0fx), the same bits\n'], numel(grid), 1e3 * batch_seconds, 1e3 * loop_seconds, ...
+       loop_seconds / batch_seconds);
 
 png = getenv('RBFDEMO_PNG');
 if isempty(png)

@@ -4,7 +4,8 @@
 // fuzzer's bytes. Each call must end in one of
 //   - the fixed arity message, when nrhs or nlhs is wrong;
 //   - a refusal "<plug-in>:<reason>" whose reason the arguments deserve;
-//   - a value with exactly the reference loop's bits (NaN folded).
+//   - a result of the plug-in's shape whose values have exactly the
+//     reference loop's bits (NaN folded).
 // Anything else aborts, which libFuzzer reports with the input that did it;
 // a read outside an array's data is caught by AddressSanitizer first.
 //
@@ -168,7 +169,8 @@ int32_t converted_count(double v) {
 struct Expectation {
   std::vector<std::string> reasons;  // the refusals deserved at the first stage that has any
   std::vector<std::size_t> reads;    // per argument, values a valid call reads
-  double (*compute)(const std::vector<Argument>&, const std::vector<std::size_t>&) = nullptr;
+  // The result's values (1 x 1 for the scalar plug-ins, 1 x m for rbfevalpoints).
+  std::vector<double> (*compute)(const std::vector<Argument>&, const std::vector<std::size_t>&) = nullptr;
 };
 
 struct Checker {
@@ -212,8 +214,8 @@ Expectation expect_pair(const std::vector<Argument>& a, const std::vector<bool>&
   e.reasons = c.found;
   e.reads = {d, d, 1};
   e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
-    return reference::gaussian_kernel(a[0].array.real.data(), a[1].array.real.data(),
-                                      static_cast<int32_t>(r[0]), first_value(a[2]));
+    return std::vector<double>{reference::gaussian_kernel(a[0].array.real.data(), a[1].array.real.data(),
+                                                          static_cast<int32_t>(r[0]), first_value(a[2]))};
   };
   return e;
 }
@@ -240,8 +242,45 @@ Expectation expect_eval(const std::vector<Argument>& a, const std::vector<bool>&
   e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
     const int32_t n = static_cast<int32_t>(r[0]);
     const int32_t d = static_cast<int32_t>(a[1].array.rows);
-    return reference::expansion_value(a[0].array.real.data(), a[1].array.real.data(), d, n,
-                                      a[2].array.real.data(), first_value(a[4]));
+    return std::vector<double>{reference::expansion_value(a[0].array.real.data(), a[1].array.real.data(),
+                                                          d, n, a[2].array.real.data(), first_value(a[4]))};
+  };
+  return e;
+}
+
+// As rbfeval at every column of X, which must have the rows of centers and
+// fewer than 2^31 columns; X itself may hold 2^31 elements or more.
+Expectation expect_points(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
+  Expectation e;
+  Checker c;
+  check_types(c, a, scalar);
+  if (c.found.empty()) {
+    check_centers(c, a[1]);
+    c.add(a[2].array.columns >= kLimit, "tooLarge");
+    c.add(a[1].array.rows < kLimit && a[2].array.rows != a[1].array.rows, "dimensionMismatch");
+  }
+  if (!c.found.empty()) {
+    e.reasons = c.found;
+    return e;
+  }
+  const int64_t columns = static_cast<int64_t>(a[1].array.columns);
+  const std::size_t d = a[1].array.rows;
+  const std::size_t m = a[2].array.columns;
+  const int64_t count = converted_count(first_value(a[3]));
+  const std::size_t n = static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, columns)));
+  if (n >= 1) c.add(a[0].elements < n, "tooShort");
+  e.reasons = c.found;
+  e.reads = {n, n * d, n >= 1 ? m * d : 0, 1, 1};
+  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
+    const int32_t n = static_cast<int32_t>(r[0]);
+    const int32_t d = static_cast<int32_t>(a[1].array.rows);
+    std::vector<double> values(a[2].array.columns, 0.0);
+    if (n <= 0) return values;
+    for (std::size_t j = 0; j < values.size(); ++j) {
+      values[j] = reference::expansion_value(a[0].array.real.data(), a[1].array.real.data(), d, n,
+                                             a[2].array.real.data() + j * d, first_value(a[4]));
+    }
+    return values;
   };
   return e;
 }
@@ -269,8 +308,8 @@ Expectation expect_magnitude(const std::vector<Argument>& a, const std::vector<b
   e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
     const int32_t n = static_cast<int32_t>(r[0]);
     const int32_t d = static_cast<int32_t>(a[1].array.rows);
-    return reference::expansion_norm(a[0].array.real.data(), a[1].array.real.data(), d, n,
-                                     first_value(a[3]));
+    return std::vector<double>{reference::expansion_norm(a[0].array.real.data(), a[1].array.real.data(),
+                                                         d, n, first_value(a[3]))};
   };
   return e;
 }
@@ -287,6 +326,7 @@ const Plugin kPlugins[] = {
     {"rbfpair", 3, " 3 inputs required.", expect_pair, {false, false, true}},
     {"rbfeval", 5, " 5 inputs required.", expect_eval, {false, false, false, true, true}},
     {"rbfmagnitude", 4, " 4 inputs required.", expect_magnitude, {false, false, true, true}},
+    {"rbfevalpoints", 5, " 5 inputs required.", expect_points, {false, false, false, true, true}},
 };
 
 const Plugin& this_plugin() {
@@ -331,7 +371,8 @@ void trace(int nlhs, const std::vector<Argument>& args, const testhost::Outcome&
                  a.array.columns, a.hollow ? " (hollow)" : "");
   }
   if (out.ok) {
-    std::fprintf(stderr, " -> %.17g\n", out.value);
+    std::fprintf(stderr, " -> %zux%zu, first %.17g\n", out.rows, out.columns,
+                 out.values.empty() ? 0.0 : out.values[0]);
   } else {
     std::fprintf(stderr, " -> '%s' %s\n", out.identifier.c_str(), out.message.c_str());
   }
@@ -359,6 +400,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     give_hollow_scalars_their_first(args, plugin, in);
     expected = plugin.expect(args, plugin.scalar);
     if (expected.reasons.empty() && !give_hollow_arrays_their_reads(args, expected.reads, in)) return 0;
+    // A valid call's result of more values than arrays hold here is not run.
+    if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfevalpoints") == 0 &&
+        args[2].array.columns > kMaterialized) {
+      return 0;
+    }
   }
 
   std::vector<const Array*> pointers;
@@ -383,11 +429,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             expected.reasons[0]);
   }
   if (!out.ok) finding("refused a valid call: '" + out.identifier + "' " + out.message);
-  const double want = g_references(expected.compute(args, expected.reads));
-  if (bits(out.value) != bits(want)) {
-    char text[128];
-    std::snprintf(text, sizeof text, "value %a, reference loop %a", out.value, want);
-    finding(text);
+  const std::vector<double> want = expected.compute(args, expected.reads);
+  if (out.rows != 1 || out.columns != want.size()) {
+    finding("result " + std::to_string(out.rows) + "x" + std::to_string(out.columns) + ", expected 1x" +
+            std::to_string(want.size()));
+  }
+  for (std::size_t j = 0; j < want.size(); ++j) {
+    if (bits(out.values[j]) != bits(g_references(want[j]))) {
+      char text[160];
+      std::snprintf(text, sizeof text, "value %zu: %a, reference loop %a", j, out.values[j], want[j]);
+      finding(text);
+    }
   }
   return 0;
 }

@@ -60,6 +60,14 @@ SEEDS = {
         "four_inputs": call(w3, c23, x2, n3, arity=224 + 4),
         "rounding_values": call(w3r, c33r, x3, n3, s1),
     },
+    "rbfevalpoints": {
+        "three_points": call(w3, c23, arg(2, 3, [0.5, -1, 0, 0, 2, 0.25]), n3, arg(1, 1, [0.75])),
+        "no_points": call(w3, c23, arg(2, 0), n3, s1),
+        "transposed_x": call(w3, c23, arg(3, 2, [1, 2, 3, 4, 5, 6]), n3, s1),
+        "hollow_rows_no_terms": call(w3, arg(2**31 - 1, 0), arg(2**31 - 1, 2), n3, s1),
+        "x_columns_2_to_31": call(w3, c23, arg(2, 2**31), n3, s1),
+        "count_beyond_columns": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), arg(1, 1, [9]), s1),
+    },
     "rbfmagnitude": {
         "three_terms": call(w3, c23, n3, arg(1, 1, [1.5])),
         "count_beyond_columns": call(w3, c23, arg(1, 1, [4]), s1),

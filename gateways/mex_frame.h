@@ -9,6 +9,7 @@
 //   tooShort      an array holds fewer values than the call reads
 //   countTooLarge the count asks for more columns than centers has
 //   tooLarge      a row or column count, or the elements of centers, reach 2^31
+//   dimensionMismatch  a matrix of points has another row count than centers
 // The two arity messages are fixed texts without identifier.
 #ifndef RBF_MEX_FRAME_H
 #define RBF_MEX_FRAME_H
@@ -156,9 +157,28 @@ inline void require_values(const char* plugin, const mxArray* a, const char* nam
   }
 }
 
+// Refuses a matrix of points whose rows are not the `rows` of `other`, so
+// that a transposed matrix is an error rather than a wrong answer.
+inline void require_rows(const char* plugin, const mxArray* a, const char* name,
+                         int32_t rows, const char* other) {
+  const std::size_t held = mxGetM(a);
+  if (held != static_cast<std::size_t>(rows)) {
+    refuse(plugin, "dimensionMismatch",
+           "Argument '%s' must have %d row%s, the row count of '%s'; got %zu row%s.", name,
+           static_cast<int>(rows), plural(rows), other, held,
+           plural(static_cast<long long>(held)));
+  }
+}
+
 inline void return_scalar(mxArray* plhs[], double value) {
   plhs[0] = mxCreateDoubleScalar(0.0);
   *mxGetPr(plhs[0]) = value;
+}
+
+// A 1 x columns real double result; returns its data for the caller to fill.
+inline double* return_row(mxArray* plhs[], int32_t columns) {
+  plhs[0] = mxCreateDoubleMatrix(1, static_cast<mwSize>(columns), mxREAL);
+  return mxGetPr(plhs[0]);
 }
 
 }  // namespace gateway

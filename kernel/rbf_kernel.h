@@ -24,6 +24,15 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 double expansion_value(const double* weights, const double* centers, int32_t d,
                        int32_t n, const double* x, double sigma);
 
+// For j in 0..m-1: values[j] = expansion_value(weights, centers, d, n, point_j,
+// sigma), point j the column of `points` (column-major, d rows) that starts
+// at element j*d. Those offsets are formed in 64 bits, so `points` may hold
+// 2^31 elements or more. With n <= 0 every value is +0 and `points` is not
+// read.
+void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
+                               int32_t n, const double* points, int32_t m, double sigma,
+                               double* values);
+
 // sqrt(total), total = 0; for i, for j (row-major over all n*n pairs):
 // total = total + gaussian_kernel(center_i, center_j) * (weights[i]*weights[j]).
 double expansion_norm(const double* weights, const double* centers, int32_t d,

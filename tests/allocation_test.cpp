@@ -142,4 +142,19 @@ TEST(Allocation, NormOfManyCentersAllocatesNothing) {
             }));
 }
 
+// Many points against many centers: the idiom's n x m distance matrix would
+// be 32 MB; the batch writes only its m values.
+TEST(Allocation, ValuesAtManyPointsAllocateNothing) {
+  const int32_t d = 8, n = 2000, m = 2000;
+  const Centers c = random_centers(d, n);
+  const Centers x = random_centers(d, m);
+  std::vector<double> values(m, 0.0);
+  EXPECT_EQ(0, allocations_during([&] {
+              rbf::expansion_value_at_points(c.weights.data(), c.centers.data(), d, n,
+                                             x.centers.data(), m, 2.0, values.data());
+            }));
+  EXPECT_NE(0.0, values[0]);
+  EXPECT_NE(0.0, values[m - 1]);
+}
+
 }  // namespace

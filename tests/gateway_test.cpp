@@ -1,4 +1,4 @@
-// The three gateways driven through the test host: fixed messages and their
+// The four gateways driven through the test host: fixed messages and their
 // order, argument roles, the count conversion and cap, and every refusal.
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@ extern "C" {
 void rbfpair_mexFunction(int, mxArray*[], int, const mxArray*[]);
 void rbfeval_mexFunction(int, mxArray*[], int, const mxArray*[]);
 void rbfmagnitude_mexFunction(int, mxArray*[], int, const mxArray*[]);
+void rbfevalpoints_mexFunction(int, mxArray*[], int, const mxArray*[]);
 }
 
 namespace {
@@ -46,6 +47,7 @@ const Plugin kPlugins[] = {
     {"rbfpair", rbfpair_mexFunction, 3, " 3 inputs required."},
     {"rbfeval", rbfeval_mexFunction, 5, " 5 inputs required."},
     {"rbfmagnitude", rbfmagnitude_mexFunction, 4, " 4 inputs required."},
+    {"rbfevalpoints", rbfevalpoints_mexFunction, 5, " 5 inputs required."},
 };
 
 TEST(Frame, ArityMessagesComeFirstAndInOrder) {
@@ -262,6 +264,24 @@ std::vector<Refusal> refusals() {
       {"2^31 rows of centers", rbfmagnitude_mexFunction, {w3, hollow(k2to31, 2), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
       {"2^31 columns of centers", rbfmagnitude_mexFunction, {w3, hollow(1, k2to31), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
       {"2^31 elements of centers", rbfmagnitude_mexFunction, {w3, hollow(2, 1u << 30), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
+      // rbfevalpoints: rbfeval's checks, X a matrix with the rows of centers.
+      {"logical weights", rbfevalpoints_mexFunction, {logical, c23, x2, ok, ok}, "rbfevalpoints:invalidType", "'weights'"},
+      {"single centers", rbfevalpoints_mexFunction, {w3, single, x2, ok, ok}, "rbfevalpoints:invalidType", "'centers'"},
+      {"complex X", rbfevalpoints_mexFunction, {w3, c23, cplx, ok, ok}, "rbfevalpoints:invalidType", "'X'"},
+      {"sparse X", rbfevalpoints_mexFunction, {w3, c23, sparse, ok, ok}, "rbfevalpoints:invalidType", "'X'"},
+      {"cell count", rbfevalpoints_mexFunction, {w3, c23, x2, cell, ok}, "rbfevalpoints:invalidType", "'count'"},
+      {"char sigma", rbfevalpoints_mexFunction, {w3, c23, x2, ok, chars}, "rbfevalpoints:invalidType", "'sigma'"},
+      {"empty count", rbfevalpoints_mexFunction, {w3, c23, x2, matrix(0, 1), ok}, "rbfevalpoints:emptyScalar", "'count'"},
+      {"empty sigma", rbfevalpoints_mexFunction, {w3, c23, x2, ok, matrix(2, 0)}, "rbfevalpoints:emptyScalar", "'sigma'"},
+      {"transposed X", rbfevalpoints_mexFunction, {w3, c23, matrix(4, 2), ok, ok}, "rbfevalpoints:dimensionMismatch", "must have 2 rows, the row count of 'centers'; got 4 rows"},
+      {"X as a row", rbfevalpoints_mexFunction, {w3, c23, row({1, 2}), ok, ok}, "rbfevalpoints:dimensionMismatch", "'X' must have 2 rows, the row count of 'centers'; got 1 row."},
+      {"X of 2 rows, centers 1", rbfevalpoints_mexFunction, {w3, matrix(1, 3), x2, ok, ok}, "rbfevalpoints:dimensionMismatch", "'X' must have 1 row, the row count of 'centers'; got 2 rows."},
+      {"X with rows, centers none", rbfevalpoints_mexFunction, {w3, matrix(0, 3), x2, scalar(0), ok}, "rbfevalpoints:dimensionMismatch", "got 2 rows"},
+      {"short weights", rbfevalpoints_mexFunction, {row({1}), c23, x2, scalar(2), ok}, "rbfevalpoints:tooShort", "'weights'"},
+      {"2^31 rows of X", rbfevalpoints_mexFunction, {w3, c23, hollow(k2to31, 1), ok, ok}, "rbfevalpoints:dimensionMismatch", "got 2147483648 rows"},
+      {"2^31 columns of X", rbfevalpoints_mexFunction, {w3, c23, hollow(2, k2to31), ok, ok}, "rbfevalpoints:tooLarge", "'X'"},
+      {"2^31 columns of centers", rbfevalpoints_mexFunction, {w3, hollow(0, k2to31), hollow(0, 1), ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
+      {"2^31 elements of centers", rbfevalpoints_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
   };
 }
 
@@ -288,6 +308,68 @@ TEST(Gateways, NothingReadNothingRequired) {
   // Huge weights or y extents are no limit; only the values read must exist.
   out = call(rbfeval_mexFunction, 1, {row({2}), matrix(1, 1, {0}), column({0}), scalar(1), scalar(1)});
   EXPECT_EQ(bits(2.0), bits(out.value));
+}
+
+// Every value of rbfevalpoints is rbfeval's for that column of X, through
+// both gateways: counts converted and capped alike, spare columns, weights
+// of any shape, specials in every argument.
+TEST(Gateways, PointsAreRbfevalColumnByColumn) {
+  Sampler sample(21);
+  const double counts[] = {2.5, -1, kNaN, 3e9, -kInf, kInf, 2147483647.0, 0.0};
+  int numbers = 0, compared = 0;
+  for (int trial = 0; trial < 200; ++trial) {
+    const int32_t d = sample.uniform(0, 9);
+    const int32_t columns = sample.uniform(0, 20);
+    const int32_t m = sample.uniform(0, 6);
+    const double rate = trial % 2 ? 0.03 : 0.0;
+    const Array centers = matrix(d, columns, sample.values(static_cast<std::size_t>(d) * columns, rate));
+    const Array weights = trial % 3 ? row(sample.values(columns, rate)) : column(sample.values(columns, rate));
+    const Array points = matrix(d, m, sample.values(static_cast<std::size_t>(d) * m, rate));
+    const double count = trial % 5 == 0 ? counts[trial / 5 % 8] : sample.uniform(-1, columns + 2) + 0.5;
+    const Array count_arg = scalar(count);
+    const Array sigma = scalar(sample.sigma(rate));
+
+    const Outcome out = call(rbfevalpoints_mexFunction, 1, {&weights, &centers, &points, &count_arg, &sigma});
+    ASSERT_TRUE(out.ok) << out.message;
+    ASSERT_EQ(1u, out.rows);
+    ASSERT_EQ(static_cast<std::size_t>(m), out.columns);
+    for (int32_t j = 0; j < m; ++j) {
+      const Array x = column(std::vector<double>(points.real.begin() + static_cast<std::size_t>(j) * d,
+                                                 points.real.begin() + static_cast<std::size_t>(j + 1) * d));
+      const Outcome one = call(rbfeval_mexFunction, 1, {&weights, &centers, &x, &count_arg, &sigma});
+      ASSERT_TRUE(one.ok) << one.message;
+      ASSERT_EQ(bits(one.value), bits(out.values[j])) << "trial " << trial << ", point " << j;
+      numbers += !std::isnan(one.value) && one.value != 0.0;
+      ++compared;
+    }
+  }
+  EXPECT_GT(numbers, compared / 2);  // mostly values of terms, not NaN or no terms
+}
+
+TEST(Gateways, PointsShapes) {
+  const Array weights = row({2, 3});
+  const Array centers = matrix(1, 2, {0, 1});
+  // The worked example at three points; no points gives a 1x0 row.
+  Outcome out = call(rbfevalpoints_mexFunction, 1, {weights, centers, row({1, 0, 0.5}), scalar(2), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(3u, out.columns);
+  EXPECT_EQ(bits(runtime_exp(-1.0) * 2 + 3), bits(out.values[0]));
+  EXPECT_EQ(bits(2 + runtime_exp(-1.0) * 3), bits(out.values[1]));
+  out = call(rbfevalpoints_mexFunction, 1, {weights, centers, matrix(1, 0), scalar(2), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(1u, out.rows);
+  EXPECT_EQ(0u, out.columns);
+  // No rows: each value is the sum of the weights in use.
+  out = call(rbfevalpoints_mexFunction, 1, {row({1, 2, 4}), matrix(0, 3), matrix(0, 2), scalar(3), scalar(2)});
+  ASSERT_EQ(2u, out.columns);
+  EXPECT_EQ(bits(7.0), bits(out.values[0]));
+  EXPECT_EQ(bits(7.0), bits(out.values[1]));
+  // X of 2^31 elements (65536 x 32768) is no limit: with no terms nothing is
+  // read from it (it holds no data here) and every value is +0.
+  out = call(rbfevalpoints_mexFunction, 1, {matrix(0, 0), matrix(65536, 1), hollow(65536, 32768), scalar(0), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(32768u, out.columns);
+  for (double v : out.values) ASSERT_EQ(bits(0.0), bits(v));
 }
 
 TEST(Gateways, MessagesAreNeverFormatDirectives) {

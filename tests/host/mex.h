@@ -9,6 +9,7 @@
 
 typedef std::size_t mwSize;
 struct mxArray;
+typedef enum { mxREAL, mxCOMPLEX } mxComplexity;
 
 extern "C" {
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
@@ -28,6 +29,7 @@ bool mxIsLogical(const mxArray* a);
 bool mxIsEmpty(const mxArray* a);
 const char* mxGetClassName(const mxArray* a);
 mxArray* mxCreateDoubleScalar(double value);
+mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
 void mxDestroyArray(mxArray* a);
 [[noreturn]] void mexErrMsgTxt(const char* message);
 [[noreturn]] void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);

@@ -1,5 +1,6 @@
 #include "test_host.h"
 
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <memory>
@@ -101,11 +102,14 @@ Outcome call(Entry entry, int nlhs, const std::vector<const Array*>& args) {
   try {
     entry(nlhs, plhs, static_cast<int>(args.size()),
           const_cast<const mxArray**>(args.data()));
-    if (plhs[0] != nullptr && plhs[0]->real.size() == 1) {
+    if (plhs[0] != nullptr && plhs[0]->real.size() == plhs[0]->rows * plhs[0]->columns) {
       outcome.ok = true;
-      outcome.value = plhs[0]->real[0];
+      outcome.rows = plhs[0]->rows;
+      outcome.columns = plhs[0]->columns;
+      outcome.values = plhs[0]->real;
+      outcome.value = outcome.values.size() == 1 ? outcome.values[0] : NAN;
     } else {
-      outcome.message = "gateway returned without a 1x1 result";
+      outcome.message = "gateway returned without a result";
     }
   } catch (const HostError& e) {
     outcome.identifier = e.identifier;
@@ -190,6 +194,17 @@ mxArray* mxCreateDoubleScalar(double value) {
   a->rows = 1;
   a->columns = 1;
   a->real = {value};
+  return a;
+}
+
+// Zero-filled, exactly rows * columns doubles on the heap.
+mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity) {
+  record("mxCreateDoubleMatrix", nullptr);
+  auto* a = new mxArray;
+  a->rows = m;
+  a->columns = n;
+  a->complex = complexity == mxCOMPLEX;
+  a->real.assign(m * n, 0.0);
   return a;
 }
 

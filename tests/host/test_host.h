@@ -65,7 +65,10 @@ Array sparse_scalar(double value);
 
 struct Outcome {
   bool ok = false;
-  double value = 0.0;
+  double value = 0.0;            // of a 1x1 result
+  std::size_t rows = 0;          // of the result
+  std::size_t columns = 0;
+  std::vector<double> values;    // the result's data, column-major
   std::string identifier;  // of the refusal; empty for a fixed message
   std::string message;
   std::vector<Access> accesses;  // host calls made during the call

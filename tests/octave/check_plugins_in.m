@@ -1,7 +1,7 @@
 function check_plugins_in(folder)
   % The plug-ins the path finds are the ones in folder, `help` reads the help
   % file beside each, and they compute the plain loops' values bit for bit.
-  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude'}
+  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
     found = which(name{1});
     expected = fullfile(folder, [name{1} '.mex']);
     if ~strcmp(canonicalize_file_name(found), canonicalize_file_name(expected))
@@ -14,7 +14,7 @@ function check_plugins_in(folder)
   end
 
   rand('seed', 7); randn('seed', 7);
-  numbers = zeros(1, 3);
+  numbers = zeros(1, 4);
   for trial = 1:60
     d = randi([0, 12]);
     N = randi([1, 8]);
@@ -26,15 +26,19 @@ function check_plugins_in(folder)
     count = random_count(N);
     used = randi([0, N]);
     context = sprintf('%s, trial %d', folder, trial);
+    X = random_values(d, 3, p);
     numbers = numbers + [
       assert_same_bits(rbfpair(C, x, sigma), ref_rbfpair(C, x, sigma), ['rbfpair, ' context])
       assert_same_bits(rbfeval(w, C, x, count, sigma), ref_rbfeval(w, C, x, count, sigma), ...
                        ['rbfeval, ' context])
       assert_same_bits(rbfmagnitude(w, C, used, sigma), ref_rbfmagnitude(w, C, used, sigma), ...
-                       ['rbfmagnitude, ' context])]';
+                       ['rbfmagnitude, ' context])
+      assert_same_bits_each(rbfevalpoints(w, C, X, count, sigma), ...
+                            ref_rbfevalpoints(w, C, X, count, sigma), ['rbfevalpoints, ' context])]';
   end
-  names = {'rbfpair', 'rbfeval', 'rbfmagnitude'};
-  for k = 1:3
-    assert_mostly_numbers(numbers(k), 60, sprintf('%s in %s', names{k}, folder));
+  names = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'};
+  compared = [60, 60, 60, 180];
+  for k = 1:4
+    assert_mostly_numbers(numbers(k), compared(k), sprintf('%s in %s', names{k}, folder));
   end
 end

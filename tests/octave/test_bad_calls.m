@@ -8,6 +8,7 @@ function test_bad_calls()
     @rbfpair,      @ref_rbfpair,      {'x', 'y', 'sigma'},                        {[1; 2], [3; 5], 0.75},  [0 0 1]
     @rbfeval,      @ref_rbfeval,      {'weights', 'centers', 'x', 'count', 'sigma'}, {w, C, [0.5; -1], 3, 0.75}, [0 0 0 1 1]
     @rbfmagnitude, @ref_rbfmagnitude, {'weights', 'centers', 'count', 'sigma'},      {w, C, 3, 0.75},         [0 0 1 1]
+    @rbfevalpoints, @ref_rbfevalpoints, {'weights', 'centers', 'X', 'count', 'sigma'}, {w, C, [0.5 1; -1 2], 3, 0.75}, [0 0 0 1 1]
   };
   % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
   % zeros(0, 3, 2), zeros(1, 0, 3), and what each gives at each position: an
@@ -22,6 +23,9 @@ function test_bad_calls()
     [repmat({'tooShort'}, 1, 6); ...
      {'countTooLarge', 'countTooLarge', 'tooLarge', 'tooLarge', 'value', 'countTooLarge'}; ...
      repmat({'emptyScalar'}, 2, 6)]
+    [repmat({'tooShort'}, 1, 6); {'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
+     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
+      'dimensionMismatch'}; repmat({'emptyScalar'}, 2, 6)]
   };
   % Kinds that are numeric or logical are accepted as count and sigma.
   % The last is an object whose class name is longer than any fixed buffer.
@@ -50,10 +54,10 @@ function test_bad_calls()
     end
   end
 
-  % Short arrays and counts beyond the columns (rbfeval caps them, rbfmagnitude
-  % refuses them); counts whose truncation leaves int32 mean no terms. The
-  % message parts name the argument, and count values and columns in words
-  % that agree with the number.
+  % Short arrays and counts beyond the columns (rbfeval and rbfevalpoints cap
+  % them, rbfmagnitude refuses them); counts whose truncation leaves int32
+  % mean no terms. The message parts name the argument, and count values and
+  % columns in words that agree with the number.
   x = [0.5; -1];
   cases = {
     @rbfpair,      {[1; 2], 3, 0.75},            'rbfpair:tooShort',           '''y'''
@@ -73,11 +77,17 @@ function test_bad_calls()
     @rbfmagnitude, {w, C, 2^31 - 1, 0.75},        'rbfmagnitude:countTooLarge', '''count'''
     @rbfmagnitude, {w, C, 2^31, 0.75},            '',                           ''
     @rbfmagnitude, {[1 2], C, 2, 0.75},           '',                           ''
+    @rbfevalpoints, {[1 2], C, [x x], 3, 0.75},   'rbfevalpoints:tooShort',     '''weights'''
+    @rbfevalpoints, {w, C, x.', 3, 0.75},         'rbfevalpoints:dimensionMismatch', '''X'''
+    @rbfevalpoints, {[1 2], C, [x x], 2, 0.75},   '',                           ''
+    @rbfevalpoints, {w, C, [x -x], 4, 0.75},      '',                           ''
+    @rbfevalpoints, {w, C, [x x], 2^31, 0.75},    '',                           ''
+    @rbfevalpoints, {[], C, zeros(2, 3), -1, 0.75}, '',                         ''
   };
-  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude};
+  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude, @ref_rbfevalpoints};
   for c = 1:rows(cases)
     [f, args, identifier, message_part] = cases{c, :};
-    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude'})};
+    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'})};
     context = sprintf('%s case %d', func2str(f), c);
     if isempty(identifier)
       assert_same_number(f(args{:}), ref(args{:}), context);

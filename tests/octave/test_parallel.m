@@ -45,4 +45,20 @@ function test_parallel()
   if refused < calls / 20 || refused > calls / 2
     error('%d of %d calls refused: the mix is off', refused, calls);
   end
+
+  % Many points cut into uneven chunks of columns, one rbfevalpoints call per
+  % chunk in the workers: together the same bits as one call here.
+  C = random_values(5, 60, 0.01);
+  w = random_values(1, 60, 0.01);
+  X = random_values(5, 3001, 0.01);
+  X(:, 17) = C(:, 4);
+  widths = [700 1 0 1300 1000];
+  parts = mat2cell(X, rows(X), widths);
+  one_call = rbfevalpoints(w, C, X, 55.5, 1.3);
+  chunked = parcellfun(4, @(P) rbfevalpoints(w, C, P, 55.5, 1.3), parts, ...
+                       'UniformOutput', false, 'VerboseLevel', 0);
+  assert_same_bits_each(cell2mat(chunked), one_call, 'rbfevalpoints over chunks in workers');
+  if nnz(isfinite(one_call) & one_call ~= 0) < numel(one_call) / 2
+    error('the chunked points gave mostly NaN, infinite or zero values');
+  end
 end

@@ -1,0 +1,31 @@
+// f = rbfevalpoints(weights, centers, X, count, sigma): the value of the
+// kernel expansion over the first min(count, columns) columns of centers at
+// every column of X, each with the bits rbfeval gives for that column.
+#include "../kernel/rbf_kernel.h"
+#include "mex_frame.h"
+
+namespace g = rbf::gateway;
+
+void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  static const char kName[] = "rbfevalpoints";
+  g::check_arity(nlhs, nrhs, 5, " 5 inputs required.");
+
+  const double* weights = g::real_double_data(kName, prhs[0], "weights");
+  const double* centers = g::real_double_data(kName, prhs[1], "centers");
+  const double* points = g::real_double_data(kName, prhs[2], "X");
+  const int32_t count = g::count_from_scalar(g::scalar_value(kName, prhs[3], "count"));
+  const double sigma = g::scalar_value(kName, prhs[4], "sigma");
+  const int32_t columns = g::column_count(kName, prhs[1], "centers");
+  const int32_t d = g::row_count(kName, prhs[1], "centers");
+  g::check_element_count(kName, prhs[1], "centers");
+  // X's own element offsets are 64-bit in the kernel: only its columns,
+  // which count the result's values, are held to 32 bits.
+  const int32_t m = g::column_count(kName, prhs[2], "X");
+  g::require_rows(kName, prhs[2], "X", d, "centers");
+
+  const int32_t n = count < columns ? count : columns;
+  if (n >= 1) g::require_values(kName, prhs[0], "weights", n, "the terms in use");
+
+  double* values = g::return_row(plhs, m);
+  rbf::expansion_value_at_points(weights, centers, d, n, points, m, sigma, values);
+}

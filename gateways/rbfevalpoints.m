@@ -1,0 +1,52 @@
+% RBFEVALPOINTS  Values of a Gaussian kernel expansion at many points.
+%   F = RBFEVALPOINTS(WEIGHTS, CENTERS, X, COUNT, SIGMA) returns the 1 x m
+%   row F with F(j) = RBFEVAL(WEIGHTS, CENTERS, X(:, j), COUNT, SIGMA),
+%   bit for bit, for each of the m columns of X, in one call.
+%
+%   Arguments
+%     WEIGHTS  real double array of any shape; its first n values in
+%              storage order are the weights.
+%     CENTERS  d x N real double matrix, one center a column. Its rows set
+%              the dimension d. It may hold spare columns beyond those in use.
+%     X        d x m real double matrix, one point a column. Its rows must
+%              be those of CENTERS, so a transposed X is refused, not
+%              misread. m may be 0.
+%     COUNT    real numeric or logical array; its first element is the
+%              number of centers in use.
+%     SIGMA    real numeric or logical array; its first element is the width.
+%
+%   Result
+%     F        1 x m real double; all +0 when no term is in use, 1 x 0 when
+%              X has no columns.
+%
+%   The count: truncated toward zero, then capped at N, the columns of
+%   CENTERS. Zero or less, NaN, +-Inf and values outside the int32 range
+%   mean no terms. SIGMA is not checked, as in RBFEVAL.
+%
+%   Exact arithmetic: each point's terms enter its own sum in center order,
+%   each kernel value times its weight, each operation rounded on its own.
+%   Nothing is allocated but F, and no intermediate matrix is formed.
+%
+%   Errors (the message names the argument, what was expected, what came):
+%     " 5 inputs required."     not exactly five arguments
+%     " 1 output required."     not exactly one output; assign the result
+%     rbfevalpoints:invalidType  WEIGHTS, CENTERS or X not a real, full
+%                               double array, or COUNT or SIGMA not a real,
+%                               full numeric or logical one
+%     rbfevalpoints:emptyScalar  COUNT or SIGMA is empty
+%     rbfevalpoints:tooLarge     CENTERS has 2^31 or more rows, columns or
+%                               elements, or X has 2^31 or more columns
+%     rbfevalpoints:dimensionMismatch  X's row count is not that of CENTERS
+%     rbfevalpoints:tooShort     with n >= 1: WEIGHTS holds fewer than n values
+%
+%   Example
+%     f = rbfevalpoints([2 3], [0 1], [1 0 0.5], 2, 1)
+%     f = 3.7358   3.1036   3.8940
+%
+%   Many points split across workers give the same bits as one call
+%   (here an X of 10000 columns in two chunks, with octave-parallel):
+%     parts = mat2cell(X, rows(X), [5000 5000]);
+%     f = cell2mat(parcellfun(2, @(P) rbfevalpoints(w, C, P, n, s), parts, ...
+%                             'UniformOutput', false));
+%
+%   See also RBFEVAL, RBFPAIR, RBFMAGNITUDE.
