@@ -70,8 +70,24 @@ double exp_bound(const std::vector<double>& args) {
   return sum;
 }
 
+// A plain sequential read of `count` doubles, summed into 8 chains so that
+// the additions keep up with memory: the least time any pass over the
+// centers takes.
+double read_all(const double* p, std::size_t count) {
+  double s[8] = {};
+  std::size_t i = 0;
+  for (; i + 8 <= count; i += 8) {
+    for (int k = 0; k < 8; ++k) s[k] = s[k] + p[i + k];
+  }
+  for (; i < count; ++i) s[0] = s[0] + p[i];
+  return ((s[0] + s[1]) + (s[2] + s[3])) + ((s[4] + s[5]) + (s[6] + s[7]));
+}
+
 struct Row {
   double ns_per_kernel, vs_plain, vs_exp;
+  // Against the read of the centers and the larger of the two floors (exp
+  // bound, read); 0 where the centers stay in the cache (the norm).
+  double vs_read, vs_floor;
 };
 // Every run of each benchmark, by name, in registration order. Google
 // Benchmark runs a benchmark a few times to pick its iteration count before
@@ -103,16 +119,23 @@ Spread spread(const std::vector<Row>& runs, double Row::*field) {
   return {median, v.front(), v.back()};
 }
 
-// Runs `path`, the plain loop and the exp bound in turn in every iteration,
-// so that all three see the same clock and cache conditions.
+// Runs `path`, the read of the centers (when `streamed` is given), the plain
+// loop and the exp bound in turn in every iteration, so that all see the
+// same clock and cache conditions; the path and the read both come after
+// the plain loop's pass over the same centers.
 template <class Path, class Plain>
 void measure(benchmark::State& state, const std::string& name, double kernels,
-             const std::vector<double>& args, Path path, Plain plain) {
-  double path_s = 0, plain_s = 0, bound_s = 0;
-  double result = 0, plain_result = 0, bound_result = 0;
+             const std::vector<double>& args, const std::vector<double>* streamed, Path path,
+             Plain plain) {
+  double path_s = 0, plain_s = 0, bound_s = 0, read_s = 0;
+  double result = 0, plain_result = 0, bound_result = 0, read_result = 0;
   for (auto _ : state) {
     const double t = seconds([&] { result = path(); });
     benchmark::DoNotOptimize(result);
+    if (streamed != nullptr) {
+      read_s += seconds([&] { read_result = read_all(streamed->data(), streamed->size()); });
+      benchmark::DoNotOptimize(read_result);
+    }
     plain_s += seconds([&] { plain_result = plain(); });
     benchmark::DoNotOptimize(plain_result);
     bound_s += seconds([&] { bound_result = exp_bound(args); });
@@ -125,7 +148,12 @@ void measure(benchmark::State& state, const std::string& name, double kernels,
     return;
   }
   const double iterations = static_cast<double>(state.iterations());
-  const Row row{1e9 * path_s / iterations / kernels, path_s / plain_s, path_s / bound_s};
+  Row row{1e9 * path_s / iterations / kernels, path_s / plain_s, path_s / bound_s, 0, 0};
+  if (streamed != nullptr) {
+    row.vs_read = path_s / read_s;
+    row.vs_floor = path_s / std::max(read_s, bound_s);
+    state.counters["vs_read"] = row.vs_read;
+  }
   state.counters["ns_per_kernel"] = row.ns_per_kernel;
   state.counters["exp_ns"] = 1e9 * bound_s / iterations / kernels;
   state.counters["vs_plain"] = row.vs_plain;
@@ -242,7 +270,7 @@ void register_all() {
         const double* c = in.centers.data();
         const double* wt = in.weights.data();
         const double* x = in.x.data();
-        measure(state, name, w.n, args,
+        measure(state, name, w.n, args, &in.centers,
                 [&] { return path.value(wt, c, w.d, w.n, x, w.sigma); },
                 [&] { return rbf::paths::expansion_value_plain(wt, c, w.d, w.n, x, w.sigma); });
       })->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -262,7 +290,7 @@ void register_all() {
         }
         const double* c = in.centers.data();
         const double* wt = in.weights.data();
-        measure(state, name, static_cast<double>(w.n) * w.n, args,
+        measure(state, name, static_cast<double>(w.n) * w.n, args, nullptr,
                 [&] { return path.norm(wt, c, w.d, w.n, w.sigma); },
                 [&] { return rbf::paths::expansion_norm_plain(wt, c, w.d, w.n, w.sigma); });
       })->UseManualTime()->Unit(benchmark::kMillisecond);
@@ -295,16 +323,22 @@ int main(int argc, char** argv) {
   std::printf("\nMedians (range) over %d repetitions; ratios are the path's time over the\n"
               "plain loop's and the exp bound's, measured in the same iterations.\n\n",
               g_repetitions);
-  std::printf("| workload | path | ns per kernel value | vs plain loop | vs exp bound |\n");
-  std::printf("|---|---|---|---|---|\n");
+  std::printf("| workload | path | ns per kernel value | vs plain loop | vs exp bound |"
+              " vs read of the centers | vs the larger floor |\n");
+  std::printf("|---|---|---|---|---|---|---|\n");
   for (const auto& [name, runs] : g_rows) {
     const std::size_t cut = name.rfind(' ');
-    const Spread ns = spread(runs, &Row::ns_per_kernel);
-    const Spread plain = spread(runs, &Row::vs_plain);
-    const Spread bound = spread(runs, &Row::vs_exp);
-    std::printf("| %s | %s | %.2f | %.2f (%.2f-%.2f) | %.2f (%.2f-%.2f) |\n",
-                name.substr(0, cut).c_str(), name.substr(cut + 1).c_str(), ns.median,
-                plain.median, plain.low, plain.high, bound.median, bound.low, bound.high);
+    std::printf("| %s | %s | %.2f", name.substr(0, cut).c_str(), name.substr(cut + 1).c_str(),
+                spread(runs, &Row::ns_per_kernel).median);
+    for (double Row::*field : {&Row::vs_plain, &Row::vs_exp, &Row::vs_read, &Row::vs_floor}) {
+      const Spread ratio = spread(runs, field);
+      if (ratio.median == 0) {
+        std::printf(" | -");
+      } else {
+        std::printf(" | %.2f (%.2f-%.2f)", ratio.median, ratio.low, ratio.high);
+      }
+    }
+    std::printf(" |\n");
   }
   if (!g_check_ns.empty()) {
     std::printf("\n| AVX2 check | ns per call |\n|---|---|\n");

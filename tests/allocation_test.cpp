@@ -124,19 +124,21 @@ TEST(Allocation, NormOfManyCentersAllocatesNothing) {
               norm = rbf::expansion_norm(c.weights.data(), c.centers.data(), d, n, sigma);
             }));
   EXPECT_GT(norm, 0.0);
-  EXPECT_EQ(0, allocations_during([&] {
-              norm = rbf::paths::expansion_norm_portable(c.weights.data(), c.centers.data(), d, n,
-                                                         sigma);
-            }));
 #if RBF_HAVE_SSE2_LANES
   EXPECT_EQ(0, allocations_during([&] {
               norm = rbf::paths::expansion_norm_sse2(c.weights.data(), c.centers.data(), d, n, sigma);
             }));
 #endif
-  // The plain loop calls exp on every pair: a tenth of the centers keeps it short.
+  // The plain loop calls exp on every pair: a tenth of the centers keeps it
+  // (and the portable lanes, where they are not the dispatched path, under an
+  // emulator) short.
   EXPECT_EQ(0, allocations_during([&] {
               norm = rbf::paths::expansion_norm_plain(c.weights.data(), c.centers.data(), d, n / 10,
                                                       sigma);
+            }));
+  EXPECT_EQ(0, allocations_during([&] {
+              norm = rbf::paths::expansion_norm_portable(c.weights.data(), c.centers.data(), d,
+                                                         n / 10, sigma);
             }));
 }
 
