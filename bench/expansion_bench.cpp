@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "rbf_kernel.h"
+#include "seconds.h"
 #include "rbf_kernel_paths.h"
 
 namespace {
@@ -55,14 +56,6 @@ double exp_argument(const double* a, const double* b, int32_t d, double sigma) {
   return -u;
 }
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 double exp_bound(const std::vector<double>& args) {
   double sum = 0.0;
@@ -244,15 +237,13 @@ void register_all() {
                                      answer = check.ask();
                                      benchmark::DoNotOptimize(answer);
                                    }
-                                   const auto start = Clock::now();
                                    constexpr int kCalls = 20000;
-                                   for (int i = 0; i < kCalls; ++i) {
-                                     answer = check.ask();
-                                     benchmark::DoNotOptimize(answer);
-                                   }
-                                   const double ns =
-                                       1e9 * std::chrono::duration<double>(Clock::now() - start)
-                                                 .count() / kCalls;
+                                   const double ns = 1e9 * seconds([&] {
+                                     for (int i = 0; i < kCalls; ++i) {
+                                       answer = check.ask();
+                                       benchmark::DoNotOptimize(answer);
+                                     }
+                                   }) / kCalls;
                                    state.counters["ns_per_call"] = ns;
                                    record_check(check.name, ns);
                                  });

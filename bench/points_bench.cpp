@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rbf_kernel.h"
+#include "seconds.h"
 
 namespace {
 
@@ -28,14 +29,6 @@ struct Workload {
 // and many centers at many points (the kernel values dominate).
 const Workload kWorkloads[] = {{2, 50, 10000, 0.8}, {8, 2000, 2000, 2.0}};
 
-using Clock = std::chrono::steady_clock;
-
-template <class F>
-double seconds(F&& f) {
-  const auto start = Clock::now();
-  f();
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
 
 struct Row {
   double ns_per_kernel, vs_loop, vs_exp, exp_ns;
