@@ -206,8 +206,8 @@ std::vector<CpuCheck> cpu_checks() {
   std::vector<CpuCheck> checks;
 #if RBF_HAVE_AVX2_LANES
   checks.push_back({"avx2_supported (the dispatch's)", rbf::paths::avx2_supported});
-#if RBF_HAVE_LOADER_CPU_FEATURES
-  checks.push_back({"glibc loader's features", rbf::paths::avx2_reported_by_loader});
+#if RBF_HAVE_SYSTEM_CPU_FEATURES
+  checks.push_back({"the system's record", rbf::paths::avx2_reported_by_system});
 #endif
   checks.push_back({"CPUID + XGETBV", rbf::paths::avx2_reported_by_cpuid});
   checks.push_back({"__builtin_cpu_supports (not used)", avx2_by_gcc_cpu_model});

@@ -11,7 +11,12 @@
 #if RBF_HAVE_AVX2_LANES
 #include <cpuid.h>
 #endif
-#if RBF_HAVE_LOADER_CPU_FEATURES
+#if RBF_SYSTEM_CPU_FEATURES_WINDOWS
+#define NOMINMAX
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+#endif
+#if RBF_SYSTEM_CPU_FEATURES_GLIBC
 #if defined(__clang__)
 // The header's inline functions return C's _Bool, which GCC also accepts in
 // C++ and clang does not.
@@ -97,16 +102,27 @@ bool avx2_reported_by_cpuid() {
   return (ebx & bit_AVX2) != 0;
 }
 
-#if RBF_HAVE_LOADER_CPU_FEATURES
+#if RBF_SYSTEM_CPU_FEATURES_GLIBC
 // What glibc's dynamic loader found when the process started, read through
 // a function of ld.so (no state of ours): "active" is its own CPUID and
 // XCR0 test, the same questions as above.
-bool avx2_reported_by_loader() { return CPU_FEATURE_ACTIVE(AVX2); }
+bool avx2_reported_by_system() { return CPU_FEATURE_ACTIVE(AVX2); }
+#elif RBF_SYSTEM_CPU_FEATURES_WINDOWS
+// What the Windows kernel found at boot, read from the page it shares with
+// every process: AVX2 only where the CPU has it and the OS saves its
+// registers. A Windows too old to know the feature answers no, and the
+// SSE2 lanes (the same bits) run.
+#ifndef PF_AVX2_INSTRUCTIONS_AVAILABLE
+#define PF_AVX2_INSTRUCTIONS_AVAILABLE 40
+#endif
+bool avx2_reported_by_system() {
+  return IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
+}
 #endif
 
 bool avx2_supported() {
-#if RBF_HAVE_LOADER_CPU_FEATURES
-  return avx2_reported_by_loader();
+#if RBF_HAVE_SYSTEM_CPU_FEATURES
+  return avx2_reported_by_system();
 #else
   return avx2_reported_by_cpuid();
 #endif

@@ -26,11 +26,18 @@
 #define RBF_HAVE_AVX2_LANES 0
 #endif
 
+// Where the system keeps its own record of the CPU features it found, and
+// whether the OS saves their registers: glibc's dynamic loader from 2.33 on,
+// and Windows (IsProcessorFeaturePresent).
 #if RBF_HAVE_AVX2_LANES && defined(__GLIBC__) && \
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-#define RBF_HAVE_LOADER_CPU_FEATURES 1
+#define RBF_HAVE_SYSTEM_CPU_FEATURES 1
+#define RBF_SYSTEM_CPU_FEATURES_GLIBC 1
+#elif RBF_HAVE_AVX2_LANES && defined(_WIN32)
+#define RBF_HAVE_SYSTEM_CPU_FEATURES 1
+#define RBF_SYSTEM_CPU_FEATURES_WINDOWS 1
 #else
-#define RBF_HAVE_LOADER_CPU_FEATURES 0
+#define RBF_HAVE_SYSTEM_CPU_FEATURES 0
 #endif
 
 #if !defined(RBF_PORTABLE_ONLY) && (defined(__aarch64__) || defined(_M_ARM64))
@@ -85,13 +92,14 @@ double expansion_value_avx2(const double* weights, const double* centers, int32_
 double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
 // Asked afresh on every call (nothing is kept): the CPU has AVX2 and the OS
-// saves the AVX registers. Where glibc's loader publishes the CPU features
-// it found (glibc 2.33 on), they are read (a few ns); elsewhere CPUID is
-// asked, which a virtual machine's hypervisor answers (microseconds).
+// saves the AVX registers. Where the system keeps a record of the CPU
+// features it found (glibc's loader from 2.33 on, Windows), that is read (a
+// few ns); elsewhere CPUID is asked, which a virtual machine's hypervisor
+// answers (microseconds).
 bool avx2_supported();
 bool avx2_reported_by_cpuid();
-#if RBF_HAVE_LOADER_CPU_FEATURES
-bool avx2_reported_by_loader();
+#if RBF_HAVE_SYSTEM_CPU_FEATURES
+bool avx2_reported_by_system();
 #endif
 #endif
 

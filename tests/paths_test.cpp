@@ -204,11 +204,11 @@ TEST(Dispatch, SelectsTheWidestPathThisCpuRuns) {
   EXPECT_EQ(norm, rbf::paths::selected_norm_path());
 }
 
-#if RBF_HAVE_LOADER_CPU_FEATURES
-// The loader's record and the CPU's own answer are two ways of asking the
+#if RBF_HAVE_SYSTEM_CPU_FEATURES
+// The system's record and the CPU's own answer are two ways of asking the
 // same question.
-TEST(Dispatch, LoaderAndCpuidAgreeOnAvx2) {
-  EXPECT_EQ(rbf::paths::avx2_reported_by_cpuid(), rbf::paths::avx2_reported_by_loader());
+TEST(Dispatch, SystemAndCpuidAgreeOnAvx2) {
+  EXPECT_EQ(rbf::paths::avx2_reported_by_cpuid(), rbf::paths::avx2_reported_by_system());
 }
 #endif
 
