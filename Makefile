@@ -84,12 +84,13 @@ fuzz: fuzz-build
 fuzz-smoke: fuzz-build
 	bash fuzz/run.sh $(FUZZ_BUILD) --smoke
 
-# Every Octave test once under valgrind memcheck (slow: minutes, not part of
-# `make test`); fails on any memcheck error that involves the plug-ins.
+# Every Octave test once under valgrind memcheck, each as ctest runs it, JOBS
+# at a time (slow: minutes, not part of `make test`); fails on a failing test
+# or on any memcheck error that involves the plug-ins.
 memcheck: deps
 	@bash scripts/install-deps.sh valgrind
 	$(MAKE) build
-	bash scripts/memcheck.sh $(BUILD)
+	MEMCHECK_JOBS=$(JOBS) bash scripts/memcheck.sh $(BUILD)
 
 # A million calls in one Octave session, valid ones and refusals mixed:
 # calls per second and resident memory at the start and end.
