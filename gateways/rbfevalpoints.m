@@ -20,8 +20,10 @@
 %              X has no columns.
 %
 %   The count: truncated toward zero, then capped at N, the columns of
-%   CENTERS. Zero or less, NaN, +-Inf and values outside the int32 range
-%   mean no terms. SIGMA is not checked, as in RBFEVAL.
+%   CENTERS. The truncated value must lie in the int32 range, -2^31 to
+%   2^31 - 1, or there are no terms: 2147483647.5 uses all N columns, 2^31
+%   none. NaN, +-Inf and a truncated value of zero or less mean no terms
+%   too. SIGMA is not checked, as in RBFEVAL.
 %
 %   Exact arithmetic: each point's terms enter its own sum in center order,
 %   each kernel value times its weight, each operation rounded on its own.
