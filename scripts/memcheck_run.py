@@ -3,7 +3,7 @@
 it: the tests come from `ctest --show-only=json-v1` (command, ENVIRONMENT,
 WORKING_DIRECTORY), the fixture setups they require run first without
 valgrind, and valgrind goes right before octave-cli in the command, so that a
-wrapper (tests/in_private_network.sh) still wraps it. Programs the test starts
+wrapper (tests/build/in_private_network.sh) still wraps it. Programs the test starts
 with exec (mkoctfile, the compiler, pkg's make, a cluster server) run without
 valgrind; processes Octave forks (parcellfun's workers) stay under it. Each
 process writes its own XML report into OUT_DIR.

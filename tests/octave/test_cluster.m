@@ -4,7 +4,7 @@ function test_cluster()
   % connected to is the loopback address 127.0.0.1. pconnect reaches servers
   % on octave-parallel's ports only (12502 for commands, 12501 for data), so
   % those are the ports. ctest runs this in a network namespace of its own
-  % (tests/in_private_network.sh), where only the loopback interface exists:
+  % (tests/build/in_private_network.sh), where only the loopback interface exists:
   % the server runs without TLS, which this package build offers no key tool
   % for, and takes commands from anyone who reaches it, so it must be
   % reachable from nowhere else. It lives for at most `lifetime` seconds:

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../gateways/mex_frame.h"
+#include "../../gateways/mex_frame.h"
 #include "bit_checks.h"
 #include "rbf_kernel.h"
 #include "reference.h"
