@@ -92,6 +92,16 @@ double expansion_norm_avx2(const double* weights, const double* centers, int32_t
   return avx2::expansion_norm(weights, centers, d, n, sigma);
 }
 
+double expansion_value_terms_avx2(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
+  return avx2::value_terms(weights, centers, d, j0, j1, x, sigma, sum);
+}
+
+double expansion_norm_terms_avx2(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
+  return avx2::norm_terms(weights, centers, d, n, p0, p1, sigma, total);
+}
+
 }  // namespace paths
 }  // namespace rbf
 

@@ -133,5 +133,15 @@ double expansion_norm_portable(const double* weights, const double* centers, int
   return portable::expansion_norm(weights, centers, d, n, sigma);
 }
 
+double expansion_value_terms_portable(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
+  return portable::value_terms(weights, centers, d, j0, j1, x, sigma, sum);
+}
+
+double expansion_norm_terms_portable(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
+  return portable::norm_terms(weights, centers, d, n, p0, p1, sigma, total);
+}
+
 }  // namespace paths
 }  // namespace rbf

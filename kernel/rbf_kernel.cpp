@@ -5,6 +5,7 @@
 #include "rbf_kernel.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "rbf_kernel_paths.h"
 
@@ -33,7 +34,7 @@ namespace {
 
 // With no coordinates nothing is read, so every center may share offset 0;
 // stepping by a negative d would form pointers before the array.
-int32_t column_stride(int32_t d) { return d > 0 ? d : 0; }
+std::ptrdiff_t column_stride(int32_t d) { return d > 0 ? d : 0; }
 
 }  // namespace
 
@@ -54,34 +55,39 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 
 namespace paths {
 
+double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
+                                   int32_t j0, int32_t j1, const double* x, double sigma,
+                                   double sum) {
+  const std::ptrdiff_t stride = column_stride(d);
+  for (int32_t i = j0; i < j1; ++i) {
+    sum = sum + gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
+  }
+  return sum;
+}
+
+double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
+                                  int32_t n, int64_t p0, int64_t p1, double sigma,
+                                  double total) {
+  const std::ptrdiff_t stride = column_stride(d);
+  return over_rows_of_pairs(n, p0, p1, total, [=](double t, int32_t i, int32_t j0, int32_t j1) {
+    const double wi = weights[i];
+    for (int32_t j = j0; j < j1; ++j) {
+      const double kv = gaussian_kernel(centers + i * stride, centers + j * stride, d, sigma);
+      t = t + kv * (wi * weights[j]);
+    }
+    return t;
+  });
+}
+
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
                              int32_t n, const double* x, double sigma) {
-  double f = 0.0;
-  const int32_t stride = column_stride(d);
-  int32_t offset = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    f = f + gaussian_kernel(centers + offset, x, d, sigma) * weights[i];
-    offset += stride;
-  }
-  return f;
+  return expansion_value_terms_plain(weights, centers, d, 0, n, x, sigma, 0.0);
 }
 
 double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
                             int32_t n, double sigma) {
-  double total = 0.0;
-  const int32_t stride = column_stride(d);
-  int32_t offset_i = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double wi = weights[i];
-    int32_t offset_j = 0;
-    for (int32_t j = 0; j < n; ++j) {
-      const double kv = gaussian_kernel(centers + offset_i, centers + offset_j, d, sigma);
-      total = total + kv * (wi * weights[j]);
-      offset_j += stride;
-    }
-    offset_i += stride;
-  }
-  return std::sqrt(total);
+  if (n <= 0) return 0.0;
+  return std::sqrt(expansion_norm_terms_plain(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
 }
 
 #if RBF_HAVE_AVX2_LANES
@@ -135,19 +141,25 @@ namespace {
 struct LanePath {
   ValueFn value;
   NormFn norm;
+  ValueTermsFn value_terms;
+  NormTermsFn norm_terms;
 };
 
 // The widest compiled path this CPU runs.
 LanePath selected_path() {
 #if RBF_HAVE_AVX2_LANES
-  if (avx2_supported()) return {expansion_value_avx2, expansion_norm_avx2};
+  if (avx2_supported()) return {expansion_value_avx2, expansion_norm_avx2, expansion_value_terms_avx2,
+          expansion_norm_terms_avx2};
 #endif
 #if RBF_HAVE_SSE2_LANES
-  return {expansion_value_sse2, expansion_norm_sse2};
+  return {expansion_value_sse2, expansion_norm_sse2, expansion_value_terms_sse2,
+          expansion_norm_terms_sse2};
 #elif RBF_HAVE_NEON_LANES
-  return {expansion_value_neon, expansion_norm_neon};
+  return {expansion_value_neon, expansion_norm_neon, expansion_value_terms_neon,
+          expansion_norm_terms_neon};
 #else
-  return {expansion_value_portable, expansion_norm_portable};
+  return {expansion_value_portable, expansion_norm_portable, expansion_value_terms_portable,
+          expansion_norm_terms_portable};
 #endif
 }
 
@@ -155,6 +167,8 @@ LanePath selected_path() {
 
 ValueFn selected_value_path() { return selected_path().value; }
 NormFn selected_norm_path() { return selected_path().norm; }
+ValueTermsFn selected_value_terms_path() { return selected_path().value_terms; }
+NormTermsFn selected_norm_terms_path() { return selected_path().norm_terms; }
 
 }  // namespace paths
 
@@ -167,5 +181,17 @@ double expansion_norm(const double* weights, const double* centers, int32_t d,
                       int32_t n, double sigma) {
   return paths::selected_norm_path()(weights, centers, d, n, sigma);
 }
+
+double expansion_value_terms(const double* weights, const double* centers, int32_t d,
+                             int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
+  return paths::selected_value_terms_path()(weights, centers, d, j0, j1, x, sigma, sum);
+}
+
+double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
+                            int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
+  return paths::selected_norm_terms_path()(weights, centers, d, n, p0, p1, sigma, total);
+}
+
+double norm_from_total(double total) { return std::sqrt(total); }
 
 }  // namespace rbf

@@ -14,6 +14,7 @@
 #ifndef RBF_KERNEL_PATHS_H
 #define RBF_KERNEL_PATHS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #define RBF_HAVE_PORTABLE_LANES 1
@@ -59,17 +60,44 @@ using ValueFn = double (*)(const double* weights, const double* centers, int32_t
                            const double* x, double sigma);
 using NormFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
                           double sigma);
+// The range forms of rbf_kernel.h (expansion_value_terms, expansion_norm_terms).
+using ValueTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
+                                int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+using NormTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
+                               int32_t n, int64_t p0, int64_t p1, double sigma, double total);
+
+// Walks the pairs p0..p1-1 of an n-column grid in row-major order (pair p is
+// row p / n, column p % n), one row piece at a time:
+// total = row(total, i, j0, j1) for the columns j0..j1-1 of row i.
+template <typename Row>
+double over_rows_of_pairs(int32_t n, int64_t p0, int64_t p1, double total, Row row) {
+  if (n <= 0 || p1 <= p0) return total;
+  int32_t i = static_cast<int32_t>(p0 / n);
+  int32_t j0 = static_cast<int32_t>(p0 % n);
+  for (int64_t left = p1 - p0; left > 0; ++i, j0 = 0) {
+    const int32_t j1 = left < n - j0 ? j0 + static_cast<int32_t>(left) : n;
+    total = row(total, i, j0, j1);
+    left -= j1 - j0;
+  }
+  return total;
+}
 
 // The path expansion_value / expansion_norm take for a call made now, on
 // this CPU: a caller that evaluates many expansions in one call asks once.
 ValueFn selected_value_path();
 NormFn selected_norm_path();
+ValueTermsFn selected_value_terms_path();
+NormTermsFn selected_norm_terms_path();
 
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
                              int32_t n, const double* x, double sigma);
 double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
                             int32_t n, double sigma);
+double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 
 // Blocks of centers in lanes, one center a lane, over the one block
 // algorithm of rbf_kernel_lanes.inc.
@@ -77,12 +105,20 @@ double expansion_value_portable(const double* weights, const double* centers, in
                                 int32_t n, const double* x, double sigma);
 double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
                                int32_t n, double sigma);
+double expansion_value_terms_portable(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+double expansion_norm_terms_portable(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 
 #if RBF_HAVE_SSE2_LANES
 double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
                             int32_t n, const double* x, double sigma);
 double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+double expansion_value_terms_sse2(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+double expansion_norm_terms_sse2(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 #endif
 
 #if RBF_HAVE_AVX2_LANES
@@ -91,6 +127,10 @@ double expansion_value_avx2(const double* weights, const double* centers, int32_
                             int32_t n, const double* x, double sigma);
 double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+double expansion_value_terms_avx2(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+double expansion_norm_terms_avx2(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 // Asked afresh on every call (nothing is kept): the CPU has AVX2 and the OS
 // saves the AVX registers. Where the system keeps a record of the CPU
 // features it found (glibc's loader from 2.33 on, Windows), that is read (a
@@ -108,6 +148,10 @@ double expansion_value_neon(const double* weights, const double* centers, int32_
                             int32_t n, const double* x, double sigma);
 double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+double expansion_value_terms_neon(const double* weights, const double* centers, int32_t d,
+    int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+double expansion_norm_terms_neon(const double* weights, const double* centers, int32_t d,
+    int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 #endif
 
 }  // namespace paths
