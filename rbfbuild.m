@@ -13,7 +13,9 @@ function outdir = rbfbuild(outdir, sourcedir)
 %   need, in the selected compiler's form: -ffp-contract=off -fno-fast-math
 %   for GCC and clang (Octave; MATLAB with MinGW-w64, GCC or Xcode's clang,
 %   through mex's CXXFLAGS), /fp:precise for Microsoft Visual C++ (through
-%   mex's COMPFLAGS). Only mexFunction is exported. A compile that fails
+%   mex's COMPFLAGS, with /EHs /EHc-). Only mexFunction is exported. MATLAB
+%   builds link MATLAB's libut (-lut), through which a long call notices
+%   Ctrl-C. A compile that fails
 %   raises the error rbfbuild:compileFailed naming the plug-in, with the
 %   compiler's output; a MATLAB compiler of another make raises
 %   rbfbuild:unsupportedCompiler before anything is built.
@@ -107,7 +109,9 @@ function build = matlab_build()
   cc = mex.getCompilerConfigurations('C++', 'Selected');
   switch cc.Manufacturer
     case 'Microsoft'
-      setting = 'COMPFLAGS="$COMPFLAGS /fp:precise /std:c++17"';
+      % /EHs without c: the interrupt's error leaves through extern "C"
+      % mexFunction, as in the CMake build.
+      setting = 'COMPFLAGS="$COMPFLAGS /fp:precise /std:c++17 /EHs /EHc-"';
     case {'GNU', 'Apple'}
       setting = ['CXXFLAGS="$CXXFLAGS ' gnu_flags() '"'];
     otherwise
@@ -122,9 +126,10 @@ end
 function [ok, output] = build_matlab(name, sources, outdir, setting)
   % MATLAB's mex raises on failure. Its own linker maps already export only
   % the entry and the API version symbol that -R2018a plug-ins must carry,
-  % so no export list of ours is passed.
+  % so no export list of ours is passed. -lut: MATLAB's libut, whose
+  % utIsInterruptPending tells the gateways that the user pressed Ctrl-C.
   try
-    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:});
+    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:}, '-lut');
     ok = true;
     output = '';
   catch err
