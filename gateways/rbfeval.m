@@ -41,6 +41,13 @@
 %   close to one that the squares underflow) and 0 where it is positive. A
 %   negative SIGMA acts as its absolute value.
 %
+%   Ctrl-C stops a call within milliseconds, however large: the prompt
+%   comes back, nothing is assigned and nothing of the call is kept; the
+%   next call computes afresh, with the same bits. In Octave this is
+%   Octave's own interrupt, which try/catch does not catch, as with its
+%   built-in functions; in MATLAB the call ends with the error
+%   rbfeval:interrupted.
+%
 %   Errors (the message names the argument, what was expected, what came):
 %     " 5 inputs required."     not exactly five arguments
 %     " 1 output required."     not exactly one output; assign the result
@@ -52,6 +59,7 @@
 %                               WEIGHTS fewer than n
 %     rbfeval:tooLarge          CENTERS has 2^31 or more rows, columns or
 %                               elements
+%     rbfeval:interrupted       Ctrl-C during the call (MATLAB)
 %
 %   Example
 %     f = rbfeval([2 3], [0 1], 1, 2, 1)   % 2*exp(-1) + 3*exp(0)

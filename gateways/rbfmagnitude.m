@@ -40,6 +40,13 @@
 %   since each center meets itself (0/0). A negative SIGMA acts as its
 %   absolute value.
 %
+%   Ctrl-C stops a call within milliseconds, however large: the prompt
+%   comes back, nothing is assigned and nothing of the call is kept; the
+%   next call computes afresh, with the same bits. In Octave this is
+%   Octave's own interrupt, which try/catch does not catch, as with its
+%   built-in functions; in MATLAB the call ends with the error
+%   rbfmagnitude:interrupted.
+%
 %   Errors (the message names the argument, what was expected, what came):
 %     " 4 inputs required."        not exactly four arguments
 %     " 1 output required."        not exactly one output; assign the result
@@ -51,6 +58,7 @@
 %     rbfmagnitude:countTooLarge   n exceeds the columns of CENTERS
 %     rbfmagnitude:tooLarge        CENTERS has 2^31 or more rows, columns or
 %                                  elements
+%     rbfmagnitude:interrupted     Ctrl-C during the call (MATLAB)
 %
 %   Example
 %     r = rbfmagnitude([3 4], [0 10], 2, 1)   % k = exp(-100) ~ 0: sqrt(9+16)
