@@ -21,7 +21,7 @@ foreach(plugin rbfpair rbfeval rbfmagnitude rbfevalpoints)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.m DESTINATION ${top}/inst)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()
-file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/exports.map
+file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/work_chunks.h ${SOURCE_DIR}/gateways/exports.map
           ${SOURCE_DIR}/gateways/exports.ld64 ${SOURCE_DIR}/gateways/exports.def
      DESTINATION ${top}/src/gateways)
 file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)
