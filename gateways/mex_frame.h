@@ -201,6 +201,8 @@ inline void require_rows(const char* plugin, const mxArray* a, const char* name,
 }
 
 // Ends the call the host's way if the user pressed Ctrl-C; returns otherwise.
+// MATLAB's pending flag is left set, so that MATLAB also handles the Ctrl-C
+// as its own once the call has ended (untested here).
 inline void check_interrupt(const char* plugin) {
 #if defined(RBF_INTERRUPT_OCTAVE)
   (void)plugin;
