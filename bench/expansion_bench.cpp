@@ -178,7 +178,7 @@ std::vector<Path> benchmarked_paths() {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     std::string skip;
     if (!path.runs_here) skip = std::string("no ") + path.cpu_needs + " on this CPU";
-    paths.push_back({path.name, path.functions.value, path.functions.norm, skip});
+    paths.push_back({path.name, path.functions().value, path.functions().norm, skip});
   }
   return paths;
 }
@@ -226,7 +226,7 @@ rbf::cpu::Features by_cpuid_four_leaves() {
 
 rbf::cpu::Features small_call_dispatch() {
   rbf::cpu::Features found;
-  found.avx2 = rbf::paths::selected_path(2, rbf::paths::kAskCpuFrom - 1).width == 4;
+  found.avx2 = rbf::paths::selected_path(2, rbf::cpu::kWorthAskingFrom - 1).width == 4;
   return found;
 }
 
@@ -332,6 +332,71 @@ void register_all() {
   }
 }
 
+// Small calls, where the CPU check may cost more than AVX2 gains: the
+// time per call of the baseline lanes and of AVX2 (without asking), taken in
+// turn, for value calls of n centers and norm calls of n centers (n * n
+// kernel values). rbf_cpu_features.h's kWorthAskingFrom is chosen from this table
+// and the cost per check above.
+void print_small_calls() {
+  const std::vector<Path> paths = benchmarked_paths();
+  const Path* avx2 = nullptr;
+  const Path* baseline = nullptr;
+  for (const Path& path : paths) {
+    if (path.name == "avx2" && path.skip.empty()) avx2 = &path;
+    if (path.name == "sse2") baseline = &path;
+  }
+  if (avx2 == nullptr || baseline == nullptr) {
+    std::printf("\nsmall calls: no AVX2 and SSE2 lanes to compare here\n");
+    return;
+  }
+  std::printf("\nSmall calls, ns per call (median of %d runs taken in turn):\n\n"
+              "| call | d | kernel values | sse2 | avx2 | avx2 / sse2 |\n|---|---|---|---|---|---|\n",
+              g_repetitions);
+  struct Small {
+    bool norm;
+    int32_t d, n;
+  };
+  std::vector<Small> calls;
+  for (int32_t d : {2, 8, 32}) {
+    for (int32_t n : {1, 2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 256}) calls.push_back({false, d, n});
+    for (int32_t n : {2, 4, 6, 8, 12, 16}) calls.push_back({true, d, n});
+  }
+  for (const Small& call : calls) {
+    const Inputs in = random_inputs({call.d, call.n, 1.0});
+    const double sigma = std::sqrt(2.0 * call.d);
+    const double* w = in.weights.data();
+    const double* c = in.centers.data();
+    const double* x = in.x.data();
+    const int reps = std::max(200, 200000 / (call.norm ? call.n * call.n : call.n) / call.d);
+    auto time = [&](const Path& path) {
+      double sink = 0.0;
+      const double t = seconds([&] {
+        for (int r = 0; r < reps; ++r) {
+          sink = sink + (call.norm ? path.norm(w, c, call.d, call.n, sigma)
+                                   : path.value(w, c, call.d, call.n, x, sigma));
+        }
+      });
+      benchmark::DoNotOptimize(sink);
+      return 1e9 * t / reps;
+    };
+    std::vector<double> sse2_ns, avx2_ns, ratio;
+    for (int run = 0; run < std::max(5, g_repetitions); ++run) {
+      const double a = time(*baseline);
+      const double b = time(*avx2);
+      sse2_ns.push_back(a);
+      avx2_ns.push_back(b);
+      ratio.push_back(b / a);
+    }
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    std::printf("| %s | %d | %lld | %.1f | %.1f | %.2f |\n", call.norm ? "norm" : "value", call.d,
+                static_cast<long long>(call.norm ? int64_t{call.n} * call.n : call.n),
+                median(sse2_ns), median(avx2_ns), median(ratio));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -379,5 +444,6 @@ int main(int argc, char** argv) {
     std::printf("\n| CPU check | ns per call |\n|---|---|\n");
     for (const auto& [name, ns] : g_check_ns) std::printf("| %s | %.1f |\n", name.c_str(), ns);
   }
+  print_small_calls();
   return 0;
 }

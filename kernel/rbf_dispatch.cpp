@@ -15,34 +15,35 @@ namespace paths {
 // A new lane set adds its row here, in its place by preference.
 LanePathList lane_paths(const cpu::Features& cpu) {
   LanePathList list;
-  auto add = [&list](const char* name, PathFunctions functions, const char* cpu_needs,
+  auto add = [&list](const char* name, PathFunctions (*functions)(), const char* cpu_needs,
                      bool runs_here, int32_t from_coordinates) {
     list.rows[list.count++] = {name, functions, cpu_needs, runs_here, from_coordinates};
   };
 #if RBF_HAVE_AVX512_LANES
   // Only beyond 8 coordinates, where the blocks change shape: at d = 2 and
   // on sparse kernels they measured no faster than AVX2.
-  add("avx512", avx512_path(), "AVX-512F and AVX-512VL", cpu.avx512, 9);
+  add("avx512", avx512_path, "AVX-512F and AVX-512VL", cpu.avx512, 9);
 #endif
 #if RBF_HAVE_AVX2_LANES
-  add("avx2", avx2_path(), "AVX2", cpu.avx2, 0);
+  add("avx2", avx2_path, "AVX2", cpu.avx2, 0);
 #endif
 #if RBF_HAVE_SSE2_LANES
-  add("sse2", sse2_path(), "", true, 0);
+  add("sse2", sse2_path, "", true, 0);
 #endif
 #if RBF_HAVE_NEON_LANES
-  add("neon", neon_path(), "", true, 0);
+  add("neon", neon_path, "", true, 0);
 #endif
-  add("portable", portable_path(), "", true, 0);
-  add("plain", plain_path(), "", true, 0);
+  add("portable", portable_path, "", true, 0);
+  add("plain", plain_path, "", true, 0);
   (void)cpu;
   return list;
 }
 
 PathFunctions selected_path(int32_t d, int64_t kernel_values) {
-  const cpu::Features cpu = kernel_values >= kAskCpuFrom ? cpu::features() : cpu::Features{};
+  const cpu::Features cpu =
+      kernel_values >= cpu::kWorthAskingFrom ? cpu::features() : cpu::Features{};
   for (const LanePath& path : lane_paths(cpu)) {
-    if (path.runs_here && d >= path.from_coordinates) return path.functions;
+    if (path.runs_here && d >= path.from_coordinates) return path.functions();
   }
   return plain_path();  // not reached: the plain loop's row takes every call
 }

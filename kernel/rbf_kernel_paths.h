@@ -97,12 +97,14 @@ PathFunctions avx2_path();
 PathFunctions avx512_path();
 PathFunctions neon_path();
 
-// One row of the list: a compiled path, what it needs of the CPU ("" when it
-// runs on every CPU the build runs on), whether this CPU runs it, and the
-// fewest coordinates for which the dispatch takes it.
+// One row of the list: a compiled path (its functions, asked of its lanes
+// file only for the row taken, which keeps building the list to a few
+// stores), what it needs of the CPU ("" when it runs on every CPU the build
+// runs on), whether this CPU runs it, and the fewest coordinates for which
+// the dispatch takes it.
 struct LanePath {
   const char* name;
-  PathFunctions functions;
+  PathFunctions (*functions)();
   const char* cpu_needs;
   bool runs_here;
   int32_t from_coordinates;
@@ -123,9 +125,9 @@ LanePathList lane_paths(const cpu::Features& cpu);
 
 // The path expansion_value and expansion_norm take for a call over `d`
 // coordinates and `kernel_values` kernel values, made now on this CPU: the
-// first row that runs here and takes d. Below kAskCpuFrom kernel values the
-// CPU is not asked, and the baseline lanes run (the same bits).
-constexpr int64_t kAskCpuFrom = 64;
+// first row that runs here and takes d. Below cpu::kWorthAskingFrom kernel
+// values the CPU is not asked, and the first row every CPU runs is taken
+// (the same bits).
 PathFunctions selected_path(int32_t d, int64_t kernel_values);
 
 }  // namespace paths

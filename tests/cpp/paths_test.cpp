@@ -58,7 +58,7 @@ double sigma_for(Regime regime, int32_t d, Sampler& sample) {
 }
 
 TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
-  const rbf::paths::PathFunctions& path = GetParam().functions;
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(31337);
   const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
                                  17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
@@ -96,7 +96,7 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
 // results stay those of the reference. No specials: over this many terms
 // one would make every result NaN, which matches any NaN.
 TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
-  const rbf::paths::PathFunctions& path = GetParam().functions;
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(2024);
   struct Shape {
     int32_t d, n;
@@ -126,7 +126,7 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
 // value (sigma = 1) is still the smallest subnormal: a threshold one step
 // off gives a different sum.
 TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
-  const rbf::paths::PathFunctions& path = GetParam().functions;
+  const rbf::paths::PathFunctions path = GetParam().functions();
   const double root = std::sqrt(-rbf::paths::kExpUnderflowArgument);
   std::vector<double> centers;
   double t = root;
@@ -148,7 +148,7 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
 }
 
 TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
-  const rbf::paths::PathFunctions& path = GetParam().functions;
+  const rbf::paths::PathFunctions path = GetParam().functions();
   for (int32_t n : {0, -1, -2147483647 - 1}) {
     EXPECT_SAME_BITS(0.0, path.value(nullptr, nullptr, 3, n, nullptr, 1.0)) << n;
     EXPECT_SAME_BITS(0.0, path.norm(nullptr, nullptr, 3, n, 1.0)) << n;
@@ -180,13 +180,13 @@ TEST(LanePaths, EachRowRunsTheLanesItNamesWidestFirst) {
   EXPECT_STREQ("portable", paths[paths.size() - 2].name);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const LanePath& path = paths[i];
-    EXPECT_STREQ(path.name, path.functions.lanes) << "row " << i;
+    EXPECT_STREQ(path.name, path.functions().lanes) << "row " << i;
     if (path.cpu_needs[0] == '\0') EXPECT_TRUE(path.runs_here) << path.name;
-    if (i > 0) EXPECT_LE(path.functions.width, paths[i - 1].functions.width) << path.name;
+    if (i > 0) EXPECT_LE(path.functions().width, paths[i - 1].functions().width) << path.name;
     for (std::size_t j = 0; j < i; ++j) {
       EXPECT_STRNE(paths[j].name, path.name);
-      EXPECT_NE(paths[j].functions.value, path.functions.value) << paths[j].name << " " << path.name;
-      EXPECT_NE(paths[j].functions.norm, path.functions.norm) << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].functions().value, path.functions().value) << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].functions().norm, path.functions().norm) << paths[j].name << " " << path.name;
     }
   }
 }
@@ -204,14 +204,14 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
     return *(list.end() - 1);
   };
   for (int32_t d : {-1, 0, 1, 2, 8, 9, 32}) {
-    for (int64_t values : {int64_t{0}, rbf::paths::kAskCpuFrom - 1, rbf::paths::kAskCpuFrom,
+    for (int64_t values : {int64_t{0}, rbf::cpu::kWorthAskingFrom - 1, rbf::cpu::kWorthAskingFrom,
                            int64_t{1} << 40}) {
       const LanePath expected =
-          first_taking(values >= rbf::paths::kAskCpuFrom ? asked : unasked, d);
+          first_taking(values >= rbf::cpu::kWorthAskingFrom ? asked : unasked, d);
       const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, values);
       EXPECT_STREQ(expected.name, taken.lanes) << "d=" << d << " kernel values=" << values;
-      EXPECT_EQ(expected.functions.value, taken.value) << expected.name;
-      EXPECT_EQ(expected.functions.norm, taken.norm) << expected.name;
+      EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
+      EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
     }
   }
   // Unasked, only the rows every CPU runs may be taken.
