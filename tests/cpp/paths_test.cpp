@@ -218,6 +218,22 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
   for (const LanePath& path : unasked) EXPECT_EQ(path.cpu_needs[0] == '\0', path.runs_here) << path.name;
 }
 
+#if RBF_HAVE_AVX512_LANES
+// On a CPU with every feature, the list gives AVX-512 only beyond 8
+// coordinates (where they measured faster than AVX2) and AVX2 below.
+TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
+  rbf::cpu::Features every;
+  every.avx2 = every.avx512 = true;
+  for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
+    for (const LanePath& path : rbf::paths::lane_paths(every)) {
+      if (!path.runs_here || d < path.from_coordinates) continue;
+      EXPECT_STREQ(d >= 9 ? "avx512" : "avx2", path.name) << "d=" << d;
+      break;
+    }
+  }
+}
+#endif
+
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 // The system's record and the CPU's own answer are two ways of asking the
 // same questions.
