@@ -14,12 +14,7 @@
 
 #include "rbf_kernel.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+RBF_TARGET_BEGIN("avx2")
 
 namespace rbf {
 namespace avx2 {
@@ -81,11 +76,7 @@ struct Lanes {
 }  // namespace avx2
 }  // namespace rbf
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+RBF_TARGET_END
 
 RBF_LANE_PATH(avx2)
 

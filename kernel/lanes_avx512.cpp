@@ -20,12 +20,7 @@
 
 #include "rbf_kernel.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx512f,avx512vl"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx512f,avx512vl")
-#endif
+RBF_TARGET_BEGIN("avx512f,avx512vl")
 
 namespace rbf {
 namespace avx512 {
@@ -105,11 +100,7 @@ RBF_UNROLL(8)
 }  // namespace avx512
 }  // namespace rbf
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+RBF_TARGET_END
 
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
 #pragma GCC diagnostic pop

@@ -29,8 +29,8 @@ namespace cpu {
 // table and CPU check costs): below 256, AVX2 measured 0.75-1.24 of the SSE2
 // lanes' time per call (norms of up to 16 centers mostly slower, values of
 // 16-128 centers 0.88-1.03), no gain worth any check. Where CPUID is asked
-// (2.2 us a check in a virtual machine here, 20-25 us in others), AVX2 saves
-// 0-6 ns per kernel value, less than the check below some thousands.
+// (2.0-2.3 us a check in a virtual machine here, 20-25 us in others), AVX2
+// saves 0-6 ns per kernel value, less than the check below some thousands.
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 constexpr int64_t kWorthAskingFrom = 256;
 #else
