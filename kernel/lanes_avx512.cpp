@@ -11,10 +11,11 @@
 #include <cmath>
 
 // GCC 12's AVX-512 intrinsics start some results from a deliberately
-// undefined vector, which its own -Wmaybe-uninitialized reports at every use.
+// undefined vector, which its own -W(maybe-)uninitialized reports at every use.
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
 #endif
 #include <immintrin.h>
 
