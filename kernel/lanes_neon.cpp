@@ -59,30 +59,8 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace neon
-
-namespace paths {
-
-double expansion_value_neon(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return neon::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return neon::expansion_norm(weights, centers, d, n, sigma);
-}
-
-double expansion_value_terms_neon(const double* weights, const double* centers, int32_t d,
-    int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
-  return neon::value_terms(weights, centers, d, j0, j1, x, sigma, sum);
-}
-
-double expansion_norm_terms_neon(const double* weights, const double* centers, int32_t d,
-    int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
-  return neon::norm_terms(weights, centers, d, n, p0, p1, sigma, total);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(neon)
 
 #endif  // RBF_HAVE_NEON_LANES

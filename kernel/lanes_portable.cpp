@@ -120,28 +120,6 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace portable
-
-namespace paths {
-
-double expansion_value_portable(const double* weights, const double* centers, int32_t d,
-                                int32_t n, const double* x, double sigma) {
-  return portable::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
-                               int32_t n, double sigma) {
-  return portable::expansion_norm(weights, centers, d, n, sigma);
-}
-
-double expansion_value_terms_portable(const double* weights, const double* centers, int32_t d,
-    int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
-  return portable::value_terms(weights, centers, d, j0, j1, x, sigma, sum);
-}
-
-double expansion_norm_terms_portable(const double* weights, const double* centers, int32_t d,
-    int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
-  return portable::norm_terms(weights, centers, d, n, p0, p1, sigma, total);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(portable)

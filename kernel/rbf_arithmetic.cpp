@@ -1,0 +1,81 @@
+// The ground floor: the arithmetic every path uses, one center at a time,
+// exactly in the order rbf_kernel.h documents. The lanes' scalar tails call
+// gaussian_kernel; the plain loops are the reference the lanes must match.
+// Nothing here calls upward.
+#include "rbf_compiler.h"
+
+#include <cmath>
+#include <cstddef>
+
+#include "rbf_kernel.h"
+#include "rbf_kernel_paths.h"
+
+namespace rbf {
+namespace {
+
+// With no coordinates nothing is read, so every center may share offset 0;
+// stepping by a negative d would form pointers before the array.
+std::ptrdiff_t column_stride(int32_t d) { return d > 0 ? d : 0; }
+
+}  // namespace
+
+double squared_distance(const double* a, const double* b, int32_t d) {
+  double s = 0.0;
+  for (int32_t k = 0; k < d; ++k) {
+    const double t = a[k] - b[k];
+    s = s + t * t;
+  }
+  return s;
+}
+
+double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma) {
+  double u = squared_distance(a, b, d) / sigma;
+  u = u / sigma;
+  return std::exp(-u);
+}
+
+namespace paths {
+
+double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
+                                   int32_t j0, int32_t j1, const double* x, double sigma,
+                                   double sum) {
+  const std::ptrdiff_t stride = column_stride(d);
+  for (int32_t i = j0; i < j1; ++i) {
+    sum = sum + gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
+  }
+  return sum;
+}
+
+double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
+                                  int32_t n, int64_t p0, int64_t p1, double sigma,
+                                  double total) {
+  const std::ptrdiff_t stride = column_stride(d);
+  return over_rows_of_pairs(n, p0, p1, total, [=](double t, int32_t i, int32_t j0, int32_t j1) {
+    const double wi = weights[i];
+    for (int32_t j = j0; j < j1; ++j) {
+      const double kv = gaussian_kernel(centers + i * stride, centers + j * stride, d, sigma);
+      t = t + kv * (wi * weights[j]);
+    }
+    return t;
+  });
+}
+
+double expansion_value_plain(const double* weights, const double* centers, int32_t d,
+                             int32_t n, const double* x, double sigma) {
+  return expansion_value_terms_plain(weights, centers, d, 0, n, x, sigma, 0.0);
+}
+
+double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
+                            int32_t n, double sigma) {
+  if (n <= 0) return 0.0;
+  return std::sqrt(
+      expansion_norm_terms_plain(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
+}
+
+PathFunctions plain_path() {
+  return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
+          expansion_norm_terms_plain};
+}
+
+}  // namespace paths
+}  // namespace rbf

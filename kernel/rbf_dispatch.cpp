@@ -1,0 +1,105 @@
+// The top floor: the one list of lane paths, the choice among them per call,
+// and rbf_kernel.h's expansions, which take that choice.
+#include "rbf_compiler.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "rbf_cpu_features.h"
+#include "rbf_kernel.h"
+#include "rbf_kernel_paths.h"
+
+namespace rbf {
+namespace paths {
+
+// A new lane set adds its row here, in its place by preference.
+LanePathList lane_paths(const cpu::Features& cpu) {
+  LanePathList list;
+  auto add = [&list](const char* name, PathFunctions (*functions)(), const char* cpu_needs,
+                     bool runs_here, int32_t from_coordinates) {
+    list.rows[list.count++] = {name, functions, cpu_needs, runs_here, from_coordinates};
+  };
+#if RBF_HAVE_AVX512_LANES
+  // Only beyond 8 coordinates, where the blocks change shape: at d = 2 and
+  // on sparse kernels they measured no faster than AVX2.
+  add("avx512", avx512_path, "AVX-512F and AVX-512VL", cpu.avx512, 9);
+#endif
+#if RBF_HAVE_AVX2_LANES
+  add("avx2", avx2_path, "AVX2", cpu.avx2, 0);
+#endif
+#if RBF_HAVE_SSE2_LANES
+  add("sse2", sse2_path, "", true, 0);
+#endif
+#if RBF_HAVE_NEON_LANES
+  add("neon", neon_path, "", true, 0);
+#endif
+  add("portable", portable_path, "", true, 0);
+  add("plain", plain_path, "", true, 0);
+  (void)cpu;
+  return list;
+}
+
+PathFunctions selected_path(int32_t d, int64_t kernel_values) {
+  const cpu::Features cpu =
+      kernel_values >= cpu::kWorthAskingFrom ? cpu::features() : cpu::Features{};
+  for (const LanePath& path : lane_paths(cpu)) {
+    if (path.runs_here && d >= path.from_coordinates) return path.functions();
+  }
+  return plain_path();  // not reached: the plain loop's row takes every call
+}
+
+}  // namespace paths
+
+double expansion_value(const double* weights, const double* centers, int32_t d,
+                       int32_t n, const double* x, double sigma) {
+  return paths::selected_path(d, n).value(weights, centers, d, n, x, sigma);
+}
+
+double expansion_norm(const double* weights, const double* centers, int32_t d,
+                      int32_t n, double sigma) {
+  return paths::selected_path(d, int64_t{n} * n).norm(weights, centers, d, n, sigma);
+}
+
+double expansion_value_terms(const double* weights, const double* centers, int32_t d,
+                             int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
+  const int64_t kernel_values = j1 > j0 ? int64_t{j1} - j0 : 0;
+  return paths::selected_path(d, kernel_values).value_terms(weights, centers, d, j0, j1, x, sigma,
+                                                             sum);
+}
+
+double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
+                            int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
+  return paths::selected_path(d, p1 > p0 ? p1 - p0 : 0)
+      .norm_terms(weights, centers, d, n, p0, p1, sigma, total);
+}
+
+double norm_from_total(double total) { return std::sqrt(total); }
+
+// The path is chosen once for each piece; every point then runs the same
+// center-lane loop that rbfeval's single point runs, so each value has its
+// bits.
+void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
+                                     int32_t n, const double* points, int64_t p0, int64_t p1,
+                                     double sigma, double* values) {
+  const paths::ValueTermsFn terms = paths::selected_path(d, p1 > p0 ? p1 - p0 : 0).value_terms;
+  const std::ptrdiff_t stride = d > 0 ? d : 0;
+  paths::over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
+    const double start = i0 == 0 ? 0.0 : values[j];
+    values[j] = terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
+    return 0.0;
+  });
+}
+
+void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
+                               int32_t n, const double* points, int32_t m, double sigma,
+                               double* values) {
+  if (n <= 0) {
+    for (int32_t j = 0; j < m; ++j) values[j] = 0.0;
+    return;
+  }
+  expansion_value_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
+                                  values);
+}
+
+}  // namespace rbf
