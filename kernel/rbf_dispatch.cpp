@@ -61,16 +61,31 @@ double expansion_norm(const double* weights, const double* centers, int32_t d,
   return paths::selected_path(d, int64_t{n} * n).norm(weights, centers, d, n, sigma);
 }
 
+namespace {
+
+// The size a piece of kernel values of d coordinates is chosen by. The
+// pieces of a chunked call at many coordinates hold few kernel values, each
+// worth many at the few coordinates where kWorthAskingFrom was measured: one
+// of d coordinates counts as (d + 16) / 18 of them (its exp costs about as
+// much as 16 coordinates), so that such pieces still take the widest lanes.
+int64_t piece_size(int32_t d, int64_t first, int64_t last) {
+  const int64_t values = last > first ? last - first : 0;
+  if (values >= cpu::kWorthAskingFrom) return values;
+  const int64_t weight = ((d > 0 ? d : 0) + 16) / 18;
+  return weight > 1 ? values * weight : values;
+}
+
+}  // namespace
+
 double expansion_value_terms(const double* weights, const double* centers, int32_t d,
                              int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
-  const int64_t kernel_values = j1 > j0 ? int64_t{j1} - j0 : 0;
-  return paths::selected_path(d, kernel_values).value_terms(weights, centers, d, j0, j1, x, sigma,
-                                                             sum);
+  return paths::selected_path(d, piece_size(d, j0, j1))
+      .value_terms(weights, centers, d, j0, j1, x, sigma, sum);
 }
 
 double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
                             int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
-  return paths::selected_path(d, p1 > p0 ? p1 - p0 : 0)
+  return paths::selected_path(d, piece_size(d, p0, p1))
       .norm_terms(weights, centers, d, n, p0, p1, sigma, total);
 }
 
@@ -82,7 +97,7 @@ double norm_from_total(double total) { return std::sqrt(total); }
 void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
                                      int32_t n, const double* points, int64_t p0, int64_t p1,
                                      double sigma, double* values) {
-  const paths::ValueTermsFn terms = paths::selected_path(d, p1 > p0 ? p1 - p0 : 0).value_terms;
+  const paths::ValueTermsFn terms = paths::selected_path(d, piece_size(d, p0, p1)).value_terms;
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   paths::over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     const double start = i0 == 0 ? 0.0 : values[j];
