@@ -35,6 +35,8 @@ function outdir = rbfbuild(outdir, sourcedir)
   end
   if nargin < 2 || isempty(sourcedir)
     sourcedir = root;
+  elseif in_octave
+    sourcedir = make_absolute_filename(sourcedir);  % mkoctfile runs in OUTDIR
   end
   if ~exist(outdir, 'dir')
     [ok, message] = mkdir(outdir);
@@ -84,18 +86,31 @@ function build = octave_build(sourcedir)
 end
 
 function [ok, output] = build_octave(name, sources, outdir, flags, exports)
-  % Octave's mkoctfile reports a failed compile through its status when the
-  % status is asked for, so it is checked here.
-  saved = getenv('CXXFLAGS');
-  setenv('CXXFLAGS', flags);
+  % mkoctfile (7.3) puts two paths on its link line unquoted: the output and
+  % the objects it compiles into the temporary folder, so a space in either
+  % (a Windows user name) splits it in two. It runs in the output folder
+  % instead, writing NAME.mex and its objects there under relative names.
+  % It reports a failed compile through its status when the status is asked
+  % for, so that is checked here.
+  names = {'CXXFLAGS', 'TMPDIR', 'TEMP', 'TMP'};
+  saved = cellfun(@getenv, names, 'UniformOutput', false);
+  here = pwd();
   try
-    [output, status] = mkoctfile('--mex', '-o', fullfile(outdir, [name '.mex']), ...
-                                 sources{:}, exports);
+    cellfun(@setenv, names, {flags, '.', '.', '.'});
+    cd(outdir);
+    [output, status] = mkoctfile('--mex', '-o', [name '.mex'], sources{:}, exports);
   catch err
     status = 1;
     output = err.message;
   end
-  setenv('CXXFLAGS', saved);
+  cd(here);
+  for k = 1:numel(names)
+    if isempty(saved{k})
+      unsetenv(names{k});
+    else
+      setenv(names{k}, saved{k});
+    end
+  end
   ok = status == 0;
 end
 
