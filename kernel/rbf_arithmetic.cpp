@@ -23,14 +23,21 @@ double squared_distance(const double* a, const double* b, int32_t d) {
   double s = 0.0;
   for (int32_t k = 0; k < d; ++k) {
     const double t = a[k] - b[k];
-    s = s + t * t;
+    double square = t * t;
+    RBF_ROUNDED(square);
+    s = s + square;
   }
   return s;
 }
 
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma) {
-  double u = squared_distance(a, b, d) / sigma;
-  u = u / sigma;
+  double divisor = sigma;
+  RBF_OWN_DIVISOR(divisor);
+  double u = squared_distance(a, b, d) / divisor;
+  divisor = sigma;
+  RBF_OWN_DIVISOR(divisor);
+  u = u / divisor;
+  RBF_ROUNDED(u);
   return std::exp(-u);
 }
 
@@ -41,7 +48,9 @@ double expansion_value_terms_plain(const double* weights, const double* centers,
                                    double sum) {
   const std::ptrdiff_t stride = column_stride(d);
   for (int32_t i = j0; i < j1; ++i) {
-    sum = sum + gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
+    double term = gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
+    RBF_ROUNDED(term);
+    sum = sum + term;
   }
   return sum;
 }
@@ -54,7 +63,9 @@ double expansion_norm_terms_plain(const double* weights, const double* centers, 
     const double wi = weights[i];
     for (int32_t j = j0; j < j1; ++j) {
       const double kv = gaussian_kernel(centers + i * stride, centers + j * stride, d, sigma);
-      t = t + kv * (wi * weights[j]);
+      double term = kv * (wi * weights[j]);
+      RBF_ROUNDED(term);
+      t = t + term;
     }
     return t;
   });
