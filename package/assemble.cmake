@@ -21,7 +21,7 @@ foreach(plugin rbfpair rbfeval rbfmagnitude rbfevalpoints)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.m DESTINATION ${top}/inst)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()
-file(COPY ${SOURCE_DIR}/gateways/rbfevalpoints_cluster.m DESTINATION ${top}/inst)
+file(COPY ${SOURCE_DIR}/gateways/rbfcluster.m DESTINATION ${top}/inst)
 file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/exports.map
           ${SOURCE_DIR}/gateways/exports.ld64 ${SOURCE_DIR}/gateways/exports.def
      DESTINATION ${top}/src/gateways)

@@ -1,42 +1,25 @@
 function test_cluster_hosts()
-  % rbfevalpoints_cluster over four simulated machines (network, host name,
+  % rbfcluster over four simulated machines (network, host name,
   % mounts and processes of their own, cluster_host.sh) on a bridge inside
   % this test's own network namespace (tests/build/in_private_network.sh):
   % the addresses exist only in there. Servers run as nobody, without TLS.
   % Checks: the bits of one local call over 3 hosts; a host without the
-  % plug-ins is named; a session killed mid-job and a link dropped mid-job
+  % plug-ins and one that cannot be reached are named; a session killed mid-job and a link dropped mid-job
   % are each named and the job ends on the others with the same bits.
-  % Host names carry this process's id, so that the servers' pid files
+  % Host names carry this run's host name, so that the servers' pid files
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
   pkg load parallel
   lifetime = 150;
   script = fullfile(fileparts(mfilename('fullpath')), '..', 'build', 'cluster_host.sh');
-  run_id = sprintf('rbf%d', getpid());
+  run_id = gethostname();   % this run's own (in_private_network.sh)
   names = arrayfun(@(k) sprintf('%sh%d', run_id, k), 1:4, 'UniformOutput', false);
   served = served_plugin_folder('nobody');
   here = pwd();
   machines = [];
   unwind_protect
-    % Every machine must resolve every name: a hosts file of this test's own,
-    % over /etc/hosts in its own mount namespace.
-    hosts_file = fullfile(served, 'hosts');
-    text = sprintf('%s\n10.77.0.1 %s\n', fileread('/etc/hosts'), gethostname());
-    for k = 1:4
-      text = [text sprintf('10.77.0.%d %s\n', 10 + k, names{k})];
-    end
-    write_file(hosts_file, text);
-    shell(sprintf('mount --bind ''%s'' /etc/hosts', hosts_file));
-    shell(sprintf('''%s'' bridge %sbr 10.77.0.1/24', script, run_id));
+    machines = simulated_machines(script, run_id, names, served, lifetime, 4);
     cd(served);    % the servers' sessions start in the client's folder
-    for k = 1:4
-      hide = '';
-      if k == 4
-        hide = served;   % the fourth machine sees an empty folder there
-      end
-      machines(k) = str2double(shell(sprintf('''%s'' start %s 10.77.0.%d/24 %sbr %d nobody %s', ...
-                                             script, names{k}, 10 + k, run_id, lifetime, hide)));
-    end
 
     rand('seed', 20); randn('seed', 20);
     C = random_values(8, 1500, 0);
@@ -49,48 +32,53 @@ function test_cluster_hosts()
     end
 
     % Three hosts: the same bits, nothing dropped.
-    [f, faults] = rbfevalpoints_cluster(names(1:3), w, C, X, 1400.5, 2.5, 'Chunks', 7);
-    assert_same_bits_each(f, one_call, 'rbfevalpoints_cluster over 3 hosts');
+    [f, faults] = rbfcluster(names(1:3), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'Chunks', 7);
+    assert_same_bits_each(f, one_call, 'rbfcluster over 3 hosts');
     if ~isempty(faults)
       error('faults on a healthy cluster: %s', faults(1).message);
     end
 
-    % A host that does not find the plug-in is named.
-    expect_error(@() rbfevalpoints_cluster(names([1 4]), w, C, X, 1400.5, 2.5), ...
-                 'rbfevalpoints_cluster:noplugin', names{4});
+    % A host that does not find the plug-in is named: it raises, or it is
+    % dropped and the job done on the other.
+    expect_error(@() rbfcluster(names([1 4]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'), ...
+                 'rbfcluster:noplugin', names{4});
+    warned = warning('off', 'rbfcluster:noplugin');
+    [f, faults] = rbfcluster(names([4 1]), 'rbfevalpoints', w, C, X, 1400.5, 2.5);
+    warning(warned);
+    assert_same_bits_each(f, one_call, 'rbfcluster without the host lacking the plug-in');
+    expect_fault(faults, names{4}, 'noplugin');
+    % A host no connection reaches (its name resolves nowhere) is named.
+    nowhere = [run_id 'nowhere'];
+    expect_error(@() rbfcluster({nowhere}, 'rbfevalpoints', w, C, X, 1400.5, 2.5), ...
+                 'rbfcluster:connect', nowhere);
     % A call the plug-in refuses is refused here, with its own identifier.
-    expect_error(@() rbfevalpoints_cluster(names(1:3), w, C, X(1:7, :), 1400.5, 2.5), ...
+    expect_error(@() rbfcluster(names(1:3), 'rbfevalpoints', w, C, X(1:7, :), 1400.5, 2.5), ...
                  'rbfevalpoints:dimensionMismatch', 'X');
 
     % A session killed and a link dropped while the job runs: named, and the
     % job finished on the others. Kept links, so the fault lands mid-job.
     faults_of = {'lost', 'timeout'};
     for trial = 1:2
-      links = rbfevalpoints_cluster('connect', names(1:3));
+      links = rbfcluster('connect', names(1:3));
       victim = names{trial + 1};
       if trial == 1
         fault = sprintf('''%s'' kill-sessions %d', script, machines(2));
       else
         fault = sprintf('''%s'' drop-link %s', script, names{3});
       end
-      shell(sprintf('(sleep 0.4; %s) >/dev/null 2>&1 &', fault));
-      warned = warning('off', ['rbfevalpoints_cluster:' faults_of{trial}]);
-      [f, faults] = rbfevalpoints_cluster(links, w, C, [X X X], 1400.5, 2.5, ...
+      system(sprintf('(sleep 0.4; %s) >/dev/null 2>&1 &', fault));
+      warned = warning('off', ['rbfcluster:' faults_of{trial}]);
+      [f, faults] = rbfcluster(links, 'rbfevalpoints', w, C, [X X X], 1400.5, 2.5, ...
                                           'Chunks', 24, 'ChunkTimeout', 3);
       warning(warned);
-      rbfevalpoints_cluster('close', links);
+      rbfcluster('close', links);
       assert_same_bits_each(f, [one_call one_call one_call], ...
-                            sprintf('rbfevalpoints_cluster after a fault on %s', victim));
-      if numel(faults) ~= 1 || ~strcmp(faults.host, victim) || ~strcmp(faults.reason, faults_of{trial})
-        error('expected one fault, "%s" on %s; got %s', faults_of{trial}, victim, describe(faults));
-      end
+                            sprintf('rbfcluster after a fault on %s', victim));
+      expect_fault(faults, victim, faults_of{trial});
     end
   unwind_protect_cleanup
     cd(here);
-    for k = find(machines > 0)
-      system(sprintf('''%s'' stop %d', script, machines(k)));
-    end
-    system('umount /etc/hosts 2>/dev/null');
+    stop_machines(script, machines);
     remove_tree(served);
     system(sprintf('rm -f /tmp/.octave-%sh*.pid /tmp/octave_error-%sh*.log', run_id, run_id));
   end_unwind_protect
@@ -99,19 +87,6 @@ function test_cluster_hosts()
       error('machine %s is still there after the test', names{k});
     end
   end
-end
-
-function output = shell(command)
-  [status, output] = system(command);
-  if status ~= 0
-    error('%s failed (%d): %s', command, status, output);
-  end
-end
-
-function write_file(name, text)
-  fid = fopen(name, 'w');
-  fputs(fid, text);
-  fclose(fid);
 end
 
 function expect_error(call, identifier, named)
@@ -124,6 +99,12 @@ function expect_error(call, identifier, named)
     return;
   end
   error('expected %s naming "%s"; the call succeeded', identifier, named);
+end
+
+function expect_fault(faults, host, reason)
+  if numel(faults) ~= 1 || ~strcmp(faults.host, host) || ~strcmp(faults.reason, reason)
+    error('expected one fault, "%s" on %s; got %s', reason, host, describe(faults));
+  end
 end
 
 function text = describe(faults)
