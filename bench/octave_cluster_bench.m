@@ -17,20 +17,23 @@ end
 unwind_protect
   machines = simulated_machines(script, run_id, names, served, 900, 0);
   cd(served);
-  printf('| centers | points | one local call s | netcellfun s | helper s | helper, kept links s |\n');
-  printf('|---|---|---|---|---|---|\n');
+  printf(['| centers | points | one local call s | netcellfun, with pconnect s | netcellfun, open network s ' ...
+          '| rbfcluster, with connect s | rbfcluster, kept links s |\n|---|---|---|---|---|---|---|\n']);
   randn('seed', 3);
   for j = 1:rows(jobs)
     n = jobs(j, 1); m = jobs(j, 2); d = 8; s = 2;
     C = randn(d, n); w = randn(1, n); X = randn(d, m);
     t = tic; one = rbfevalpoints(w, C, X, n, s); t_one = toc(t);
 
+    % The bare recipe: one network of the three servers, 4 chunks a host.
+    parts = mat2cell(X, d, diff(round(linspace(0, m, 13))));
     t = tic;
     sockets = pconnect(names, struct('use_tls', false));
-    parts = mat2cell(X, d, diff(round(linspace(0, m, 13))));
+    t_connect = toc(t);
+    t = tic;
     bare = netcellfun(sockets, @(P) rbfevalpoints(w, C, P, n, s), parts, 'UniformOutput', false);
-    sclose(sockets);
     t_bare = toc(t);
+    sclose(sockets);
 
     t = tic; helper = rbfcluster(names, 'rbfevalpoints', w, C, X, n, s, 'ChunkTimeout', 120); t_helper = toc(t);
     links = rbfcluster('connect', names);
@@ -41,11 +44,10 @@ unwind_protect
         error('the cluster differs from one call');
       end
     end
-    printf('| %d | %d | %.2f | %.2f | %.2f | %.2f |\n', n, m, t_one, t_bare, t_helper, t_kept);
+    printf('| %d | %d | %.2f | %.2f | %.2f | %.2f | %.2f |\n', n, m, t_one, t_connect + t_bare, t_bare, ...
+           t_helper, t_kept);
   end
 unwind_protect_cleanup
   cd(here);
-  stop_machines(script, machines);
-  remove_tree(served);
-  system(sprintf('rm -f /tmp/.octave-%sh*.pid /tmp/octave_error-%sh*.log', run_id, run_id));
+  stop_machines(script, machines, served, run_id);
 end_unwind_protect

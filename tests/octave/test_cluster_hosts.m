@@ -78,9 +78,7 @@ function test_cluster_hosts()
     end
   unwind_protect_cleanup
     cd(here);
-    stop_machines(script, machines);
-    remove_tree(served);
-    system(sprintf('rm -f /tmp/.octave-%sh*.pid /tmp/octave_error-%sh*.log', run_id, run_id));
+    stop_machines(script, machines, served, run_id);
   end_unwind_protect
   for k = 1:4
     if exist(sprintf('/tmp/.octave-%s.pid', names{k}), 'file') || exist(sprintf('/proc/%d', machines(k)), 'dir')
