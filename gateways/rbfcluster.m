@@ -210,6 +210,11 @@ function [f, faults] = run_split(hosts, job, opts)
             error('rbfcluster:remote', '%s: %s failed there: %s (%s)', links(h).host, ...
                   job.plugin, reply{3}, reply{2});
           end
+          width = edges(busy(h) + 1) - edges(busy(h));
+          if columns(reply{2}) ~= width || rows(reply{2}) ~= rows(job.empty)
+            error('rbfcluster:remote', '%s: %s answered a %dx%d result for a chunk of %d columns', ...
+                  links(h).host, job.plugin, rows(reply{2}), columns(reply{2}), width);
+          end
           results{busy(h)} = reply{2};
           busy(h) = 0;
           waited = false;

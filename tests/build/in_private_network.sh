@@ -5,9 +5,9 @@
 #   makes meet no other process's;
 # - the host name is this run's own, rbf<pid of this script>, so that the
 #   files octave-parallel's server names after its host
-#   (/tmp/.octave-<host>.pid, /tmp/octave_error-<host>*.log) are not shared
+#   (/tmp/.octave-<host>.pid, /tmp/octave_error-<host>*) are not shared
 #   with a run in another checkout at the same time; a test that simulates
-#   more machines names them after this one;
+#   more machines names them <host>h<k>;
 # - what it mounts stays its own, and when the command ends, however it
 #   ends, every process it left is killed and those files are removed.
 # Exits 77 (ctest: skipped) where no such namespaces can be made (root only).
@@ -24,5 +24,6 @@ exec unshare --mount --uts --net --pid --fork --kill-child --mount-proc sh -c '
   hostname "$run" && ip link set lo up || exit 1
   "$@"; status=$?
   kill -KILL -1 2>/dev/null
-  rm -f /tmp/.octave-"$run"*.pid /tmp/octave_error-"$run"*.log
+  rm -f /tmp/.octave-"$run".pid /tmp/.octave-"$run"h[0-9]*.pid \
+        /tmp/octave_error-"$run".* /tmp/octave_error-"$run"_* /tmp/octave_error-"$run"h[0-9]*
   exit $status' sh "rbf$$" "$@"

@@ -6,5 +6,5 @@ function stop_machines(script, machines, served, run_id)
   end
   system('umount /etc/hosts 2>/dev/null');
   remove_tree(served);
-  system(sprintf('rm -f /tmp/.octave-%sh*.pid /tmp/octave_error-%sh*.log', run_id, run_id));
+  system(sprintf('rm -f /tmp/.octave-%sh[0-9]*.pid /tmp/octave_error-%sh[0-9]*', run_id, run_id));
 end

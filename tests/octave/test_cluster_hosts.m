@@ -81,7 +81,8 @@ function test_cluster_hosts()
     stop_machines(script, machines, served, run_id);
   end_unwind_protect
   for k = 1:4
-    if exist(sprintf('/tmp/.octave-%s.pid', names{k}), 'file') || exist(sprintf('/proc/%d', machines(k)), 'dir')
+    if exist(sprintf('/tmp/.octave-%s.pid', names{k}), 'file') || exist(sprintf('/proc/%d', machines(k)), 'dir') ...
+       || ~isempty(glob(sprintf('/tmp/octave_error-%s[._]*', names{k})))
       error('machine %s is still there after the test', names{k});
     end
   end
