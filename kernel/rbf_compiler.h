@@ -37,6 +37,16 @@
 #define RBF_ALWAYS_INLINE __attribute__((always_inline)) inline
 #define RBF_PRAGMA(text) _Pragma(#text)
 #define RBF_UNROLL(count) RBF_PRAGMA(GCC unroll count)
+// The functions between these two are compiled for an instruction set beyond
+// the build's baseline (e.g. "avx2"), whatever flags the build passes.
+#if defined(__clang__)
+#define RBF_TARGET_BEGIN(isa) \
+  RBF_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#define RBF_TARGET_END RBF_PRAGMA(clang attribute pop)
+#else
+#define RBF_TARGET_BEGIN(isa) RBF_PRAGMA(GCC push_options) RBF_PRAGMA(GCC target(isa))
+#define RBF_TARGET_END RBF_PRAGMA(GCC pop_options)
+#endif
 #elif defined(_MSC_VER)
 #define RBF_ALWAYS_INLINE __forceinline
 #define RBF_UNROLL(count)
@@ -48,8 +58,10 @@
 namespace rbf {
 
 // The index of the lowest set bit of a nonzero mask.
+// clang-cl (clang with MSVC's front end) defines _MSC_VER but not __GNUC__;
+// it has clang's builtins, and MSVC's intrinsics only through <intrin.h>.
 RBF_ALWAYS_INLINE int lowest_set_bit(unsigned mask) {
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
   return __builtin_ctz(mask);
 #elif defined(_MSC_VER)
   unsigned long index;
@@ -68,7 +80,7 @@ RBF_ALWAYS_INLINE int lowest_set_bit(unsigned mask) {
 // Asks for the cache line holding p ahead of its use; a hint only, so where
 // the compiler offers no way to ask, it does nothing.
 RBF_ALWAYS_INLINE void prefetch(const double* p) {
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
   __builtin_prefetch(p);
 #elif defined(_MSC_VER) && (defined(_M_X64) || defined(_M_IX86))
   _mm_prefetch(reinterpret_cast<const char*>(p), _MM_HINT_T0);
