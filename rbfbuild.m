@@ -70,6 +70,10 @@ function outdir = rbfbuild(outdir, sourcedir)
     copyfile(fullfile(sourcedir, 'gateways', [name '.m']), outdir);
   end
   if in_octave
+    % Octave's helpers in its own language (the cluster helper).
+    for helper = settings.octave_helpers
+      copyfile(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
+    end
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
   end
 end
@@ -167,8 +171,9 @@ function settings = read_settings(sourcedir)
   pairs = regexp(text, '^([a-z-]+):[ \t]*([^\r\n]*)', 'tokens', 'lineanchors');
   keys = cellfun(@(p) p{1}, pairs, 'UniformOutput', false);
   values = cellfun(@(p) strtrim(p{2}), pairs, 'UniformOutput', false);
-  settings = struct('plugins', {values(strcmp(keys, 'plugin'))});
-  for k = find(~strcmp(keys, 'plugin'))
+  settings = struct('plugins', {values(strcmp(keys, 'plugin'))}, ...
+                    'octave_helpers', {values(strcmp(keys, 'octave-helper'))});
+  for k = find(~ismember(keys, {'plugin', 'octave-helper'}))
     settings.(strrep(keys{k}, '-', '_')) = values{k};
   end
   if isempty(settings.plugins)
