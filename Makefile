@@ -46,16 +46,20 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 # Benchmarks: Google Benchmark for the kernel paths and the batch of points,
-# then the plug-ins against the vectorised Octave idioms. Not part of `make test`.
+# the cost of the interrupt checks (chunked against whole calls), then the
+# plug-ins against the vectorised Octave idioms and Ctrl-C's latency in
+# Octave. Not part of `make test`.
 bench: deps
 	@bash scripts/install-deps.sh libbenchmark-dev
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/rbf_bench
 	$(BUILD)/bench/rbf_points_bench
+	$(BUILD)/bench/rbf_interrupt_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m
+	$(OCTAVE) --path $(BUILD)/octave --path tests/octave bench/octave_interrupt_latency.m
 	$(MAKE) bench-cluster
 
 # rbfcluster over 3 simulated machines against one call and bare

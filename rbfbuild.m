@@ -16,7 +16,8 @@ function outdir = rbfbuild(outdir, sourcedir)
 %   GCC and clang (-ffp-contract=off ...) under Octave and for MATLAB with
 %   MinGW-w64, GCC or Xcode's clang, through mex's CXXFLAGS; those for
 %   Microsoft Visual C++ (/fp:precise) through mex's COMPFLAGS. Only
-%   mexFunction is exported. A compile that fails
+%   mexFunction is exported. MATLAB builds link MATLAB's libut (-lut),
+%   through which a long call notices Ctrl-C. A compile that fails
 %   raises the error rbfbuild:compileFailed naming the plug-in, with the
 %   compiler's output; a MATLAB compiler of another make raises
 %   rbfbuild:unsupportedCompiler before anything is built.
@@ -147,9 +148,10 @@ end
 function [ok, output] = build_matlab(name, sources, outdir, setting)
   % MATLAB's mex raises on failure. Its own linker maps already export only
   % the entry and the API version symbol that -R2018a plug-ins must carry,
-  % so no export list of ours is passed.
+  % so no export list of ours is passed. -lut: MATLAB's libut, whose
+  % utIsInterruptPending tells the gateways that the user pressed Ctrl-C.
   try
-    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:});
+    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:}, '-lut');
     ok = true;
     output = '';
   catch err

@@ -39,7 +39,7 @@ endforeach()
 foreach(helper IN LISTS RBF_OCTAVE_HELPERS)
   file(COPY ${SOURCE_DIR}/gateways/${helper}.m DESTINATION ${top}/inst)
 endforeach()
-file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
+file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/work_chunks.h ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
           ${SOURCE_DIR}/${RBF_EXPORTS_FILE_WINDOWS} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_OTHER}
      DESTINATION ${top}/src/gateways)
 file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)
