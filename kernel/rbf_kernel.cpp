@@ -49,7 +49,7 @@ double squared_distance(const double* a, const double* b, int32_t d) {
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma) {
   double u = squared_distance(a, b, d) / sigma;
   u = u / sigma;
-  return std::exp(-u);
+  return kernel_exp(-u);
 }
 
 namespace paths {
