@@ -3,9 +3,9 @@
 //
 // exp(x) = 2^e * 2^(i/64) * 2^(j/4096) * exp(r), x = (64 (64 e + i) + j) ln2/4096 + r,
 // |r| <= 2^-13.52. The fast path carries the result as a double-double with a
-// relative error below 2^-76.7 and returns when that error cannot change the
+// relative error below 2^-76.8 and returns when that error cannot change the
 // rounding (all but about one argument in a million); otherwise the accurate
-// path redoes it as a triple-double with a relative error below 2^-123, enough
+// path redoes it as a triple-double with a relative error below 2^-126.5, enough
 // for every binary64 argument. Every product and sum is one rounded binary64
 // operation; exact products come from Veltkamp splitting, never from fma().
 #include "rbf_compiler.h"
