@@ -168,9 +168,48 @@ bool round_subnormal(double hi, double mid, double lo, int32_t e, double relativ
 constexpr double kFastPathEps = 0x1p-74;
 constexpr double kAccuratePathEps = 0x1p-121;
 
-// The accurate path: the same reduction with ln2/4096 to 2^-167, exp(r) by
-// its Taylor polynomial to r^8 in triple-double, the table values to 2^-159.
-double accurate_exp(double x, double kd, int32_t e, uint32_t high, uint32_t low) {
+// x = k ln2/4096 + r, k = 4096 e + 64 high + low.
+struct Reduction {
+  double kd;  // k, an integer
+  int32_t e;
+  uint32_t high, low;
+};
+
+// k = nearest integer to x 4096/ln2, |k| < 2^22.1 (for x in the range left
+// after the shortcuts).
+Reduction reduce(double x) {
+  const double kd = (x * kStepsPerUnit + 0x1.8p+52) - 0x1.8p+52;
+  const int32_t k = static_cast<int32_t>(kd);
+  const uint32_t j = static_cast<uint32_t>(k) & 4095u;
+  return {kd, (k - static_cast<int32_t>(j)) / 4096, j >> 6, j & 63u};
+}
+
+// The fast path's exp(x) / 2^e as an unnormalized double-double, to 2^-76.8.
+Pair fast_value(double x, const Reduction& k) {
+  // r = x - k ln2/4096 as rh + rl to 2^-107: x - kd kStep1 and kd kStep2 are exact.
+  const double r0 = x - k.kd * kStep1;
+  const Pair s = two_sum(r0, -(k.kd * kStep2));
+  const Pair r = two_sum(s.hi, s.lo - k.kd * kStepFastTail);
+
+  // exp(r) = eh + el to 2^-78.2: 1 + rh exactly, rl + rh^2 (1/2 + rh/6 + rh^2/24 + rh^3/120) rounded.
+  const double poly = 0.5 + r.hi * (kInvFactorial3[0] + r.hi * (kInvFactorial4[0] + r.hi * kInvFactorial5));
+  const double quad = (r.hi * r.hi) * poly;
+  Pair exp_r = fast_two_sum(1.0, r.hi);
+  exp_r.lo = exp_r.lo + (r.lo + quad);
+
+  // 2^(j/4096) = ph + pl, then y = (ph + pl)(eh + el).
+  Pair p = two_prod(kExp2High[k.high][0], kExp2Low[k.low][0]);
+  p.lo = p.lo + (kExp2High[k.high][0] * kExp2Low[k.low][1] + kExp2High[k.high][1] * kExp2Low[k.low][0]);
+  Pair y = two_prod(p.hi, exp_r.hi);
+  y.lo = y.lo + (p.hi * exp_r.lo + p.lo * exp_r.hi);
+  return y;
+}
+
+// The accurate path's exp(x) / 2^e as a triple-double, to 2^-126.5: the same
+// reduction with ln2/4096 to 2^-169, exp(r) by its Taylor polynomial to r^8,
+// the table values to 2^-161.
+Triple accurate_value(double x, const Reduction& k) {
+  const double kd = k.kd;
   // r = x - kd ln2/4096 to 2^-144: every product below is exact but the last.
   const double r0 = x - kd * kStep1;
   const Pair s = two_sum(r0, -(kd * kStep2));
@@ -202,7 +241,12 @@ double accurate_exp(double x, double kd, int32_t e, uint32_t high, uint32_t low)
   const double rest = ((t.lo + v.lo) + quad.lo) + r.lo;
   const Triple exp_r = renormalize(one.hi, v.hi, rest);
 
-  const Triple y = multiply(multiply(table_entry(kExp2High, high), table_entry(kExp2Low, low)), exp_r);
+  return multiply(multiply(table_entry(kExp2High, k.high), table_entry(kExp2Low, k.low)), exp_r);
+}
+
+double accurate_exp(double x, const Reduction& k) {
+  const Triple y = accurate_value(x, k);
+  const int32_t e = k.e;
   double result;
   if (x <= kSubnormalArgument) {
     if (round_subnormal(y.hi, y.mid, y.lo, e, kAccuratePathEps, result)) {
@@ -236,40 +280,18 @@ double exp_nearest(double x) {
     return 0x1.fffffffffffffp-1;
   }
 
-  // k = nearest integer to x 4096/ln2, |k| < 2^22.1.
-  const double kd = (x * kStepsPerUnit + 0x1.8p+52) - 0x1.8p+52;
-  const int32_t k = static_cast<int32_t>(kd);
-  const uint32_t j = static_cast<uint32_t>(k) & 4095u;
-  const int32_t e = (k - static_cast<int32_t>(j)) / 4096;
-  const uint32_t high = j >> 6;
-  const uint32_t low = j & 63u;
-
-  // r = x - k ln2/4096 as rh + rl to 2^-107: x - kd kStep1 and kd kStep2 are exact.
-  const double r0 = x - kd * kStep1;
-  const Pair s = two_sum(r0, -(kd * kStep2));
-  const Pair r = two_sum(s.hi, s.lo - kd * kStepFastTail);
-
-  // exp(r) = eh + el to 2^-78.3: 1 + rh exactly, rl + rh^2 (1/2 + rh/6 + rh^2/24 + rh^3/120) rounded.
-  const double poly = 0.5 + r.hi * (kInvFactorial3[0] + r.hi * (kInvFactorial4[0] + r.hi * kInvFactorial5));
-  const double quad = (r.hi * r.hi) * poly;
-  Pair exp_r = fast_two_sum(1.0, r.hi);
-  exp_r.lo = exp_r.lo + (r.lo + quad);
-
-  // 2^(j/4096) = ph + pl, then y = (ph + pl)(eh + el).
-  Pair p = two_prod(kExp2High[high][0], kExp2Low[low][0]);
-  p.lo = p.lo + (kExp2High[high][0] * kExp2Low[low][1] + kExp2High[high][1] * kExp2Low[low][0]);
-  Pair y = two_prod(p.hi, exp_r.hi);
-  y.lo = y.lo + (p.hi * exp_r.lo + p.lo * exp_r.hi);
+  const Reduction k = reduce(x);
   if (AccurateOnly) {
-    return accurate_exp(x, kd, e, high, low);
+    return accurate_exp(x, k);
   }
-
+  const Pair y = fast_value(x, k);
+  const int32_t e = k.e;
   if (x <= kSubnormalArgument) {
     double result;
     if (round_subnormal(y.hi, y.lo, 0.0, e, kFastPathEps, result)) {
       return result;
     }
-    return accurate_exp(x, kd, e, high, low);
+    return accurate_exp(x, k);
   }
   // Any value within eps of yh + yl rounds as both ends of that interval do.
   const double eps = y.hi * kFastPathEps;
@@ -278,7 +300,7 @@ double exp_nearest(double x) {
   if (below == above) {
     return scale_normal(below, e);
   }
-  return accurate_exp(x, kd, e, high, low);
+  return accurate_exp(x, k);
 }
 
 }  // namespace
@@ -289,6 +311,16 @@ double correctly_rounded_exp(double x) {
 
 double correctly_rounded_exp_accurate_path(double x) {
   return exp_nearest<true>(x);
+}
+
+ExpParts correctly_rounded_exp_parts(double x, bool accurate) {
+  const Reduction k = reduce(x);
+  if (accurate) {
+    const Triple y = accurate_value(x, k);
+    return {y.hi, y.mid, y.lo, k.e};
+  }
+  const Pair y = fast_value(x, k);
+  return {y.hi, y.lo, 0.0, k.e};
 }
 
 }  // namespace rbf

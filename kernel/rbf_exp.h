@@ -16,6 +16,16 @@ double correctly_rounded_exp(double x);
 // every argument they have.
 double correctly_rounded_exp_accurate_path(double x);
 
+// For the tests of the error bounds: a path's unrounded value, exp(x) =
+// (hi + mid + lo) 2^e within 2^-76.8 relative (fast) or 2^-126.5 (accurate),
+// for x above the zero threshold, at most the overflow one and not in
+// [-2^-53, 2^-53) (those are handled before either path).
+struct ExpParts {
+  double hi, mid, lo;
+  int e;
+};
+ExpParts correctly_rounded_exp_parts(double x, bool accurate);
+
 // The largest argument whose correctly rounded exp is +0: exp(x) <= 2^-1075
 // exactly when x <= -1075 ln2, and this is the double below -1075 ln2.
 // Checked against the generated constants and against MPFR in the tests.

@@ -52,6 +52,36 @@ TEST_F(ExpMpfr, MatchesOnEveryRandomFamily) {
   }
 }
 
+// Each path's unrounded value is within the error bound its rounding test
+// assumes (doc/exp.md): 2^-76.8 relative for the fast path, 2^-126.5 for the
+// accurate one. Prints the largest errors seen.
+TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
+  std::vector<double> args = rbf_test::near_midpoint_arguments(20000, 11);
+  uint64_t seed = 21;
+  for (rbf_test::Family f : rbf_test::kRandomFamilies) {
+    const std::vector<double> some = rbf_test::random_arguments(f, 20000, seed++);
+    args.insert(args.end(), some.begin(), some.end());
+  }
+  double worst[2] = {-1000.0, -1000.0};
+  uint64_t tried = 0;
+  for (double x : args) {
+    if (!(x > rbf::kCorrectlyRoundedExpZeroArgument) || x > 0x1.62e42fefa39efp+9 ||
+        (x >= -0x1p-53 && x < 0x1p-53)) {
+      continue;  // the shortcuts, no path
+    }
+    ++tried;
+    for (int accurate = 0; accurate < 2; ++accurate) {
+      const rbf::ExpParts p = rbf::correctly_rounded_exp_parts(x, accurate == 1);
+      worst[accurate] = std::max(worst[accurate], rbf_test::log2_relative_error(x, p.hi, p.mid, p.lo, p.e));
+    }
+  }
+  std::printf("largest relative errors on %llu arguments: fast path 2^%.2f, accurate path 2^%.2f\n",
+              static_cast<unsigned long long>(tried), worst[0], worst[1]);
+  EXPECT_GT(tried, args.size() / 2);
+  EXPECT_LT(worst[0], -76.8);
+  EXPECT_LT(worst[1], -126.5);
+}
+
 TEST_F(ExpMpfr, MatchesNearMidpoints) {
   const std::vector<double> args = rbf_test::near_midpoint_arguments(300000, 7);
   expect_mpfr_bits(args, "near midpoints");

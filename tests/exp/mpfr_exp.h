@@ -72,6 +72,34 @@ inline double exp_hardness(double x) {
   return result;
 }
 
+// log2 of the relative error of (hi + mid + lo) 2^e as exp(x), in MPFR's
+// widest exponent range (restored after); -1000 when exact.
+inline double log2_relative_error(double x, double hi, double mid, double lo, int e) {
+  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+  mpfr_set_emin(mpfr_get_emin_min());
+  mpfr_set_emax(mpfr_get_emax_max());
+  mpfr_t want, got;
+  mpfr_inits2(400, want, got, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_d(want, x, MPFR_RNDN);
+  mpfr_exp(want, want, MPFR_RNDN);
+  mpfr_set_d(got, hi, MPFR_RNDN);
+  mpfr_add_d(got, got, mid, MPFR_RNDN);  // exact at 400 bits
+  mpfr_add_d(got, got, lo, MPFR_RNDN);
+  mpfr_mul_2si(got, got, e, MPFR_RNDN);
+  mpfr_sub(got, got, want, MPFR_RNDN);
+  mpfr_div(got, got, want, MPFR_RNDN);
+  double result = -1000.0;
+  if (!mpfr_zero_p(got)) {
+    long exponent;
+    const double mantissa = mpfr_get_d_2exp(&exponent, got, MPFR_RNDN);
+    result = static_cast<double>(exponent) + std::log2(std::fabs(mantissa));
+  }
+  mpfr_clears(want, got, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_emin(emin);
+  mpfr_set_emax(emax);
+  return result;
+}
+
 // The double nearest to log(y + ulp(y)/2): an argument whose exp lies within
 // about |x| 2^-53 relative of the midpoint above y (for normal y > 0).
 inline double log_of_midpoint_above(double y) {
