@@ -11,7 +11,13 @@
 
 namespace rbf_test {
 
-inline double double_from_bits(uint64_t u) {
+inline uint64_t bits_of(double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
+
+inline double from_bits(uint64_t u) {
   double v;
   std::memcpy(&v, &u, sizeof v);
   return v;
@@ -66,7 +72,7 @@ inline std::vector<double> random_arguments(Family f, uint64_t count, uint64_t s
     switch (f) {
       case Family::kKernelRange: out.push_back(-40.0 * unit(g)); break;
       case Family::kAllBits: {
-        const double x = double_from_bits(g());
+        const double x = from_bits(g());
         if (std::isfinite(x)) out.push_back(x);
         break;
       }

@@ -11,19 +11,9 @@
 #include <random>
 #include <vector>
 
+#include "exp_cases.h"
+
 namespace rbf_test {
-
-inline uint64_t bits_of(double v) {
-  uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
-
-inline double from_bits(uint64_t u) {
-  double v;
-  std::memcpy(&v, &u, sizeof v);
-  return v;
-}
 
 // binary64's exponent range: MPFR numbers in [2^-1074, 2^1024), with
 // mpfr_subnormalize rounding below 2^-1022 once, at 2^-1074. Per thread:
