@@ -30,9 +30,19 @@ struct Lanes {
   static void store(double* p, V a) { vst1q_f64(p, a); }
   static V add(V a, V b) { return vaddq_f64(a, b); }
   static V sub(V a, V b) { return vsubq_f64(a, b); }
-  static V mul(V a, V b) { return vmulq_f64(a, b); }
-  static V div(V a, V b) { return vdivq_f64(a, b); }
-  static V negate(V a) { return vnegq_f64(a); }
+  static V mul(V a, V b) {
+    V product = vmulq_f64(a, b);
+    RBF_ROUNDED(product);
+    return product;
+  }
+  static V div(V a, V b) {
+    RBF_OWN_DIVISOR(b);
+    return vdivq_f64(a, b);
+  }
+  static V negate(V a) {
+    RBF_ROUNDED(a);
+    return vnegq_f64(a);
+  }
   // For centers of two coordinates (see two_coordinate_sums).
   static V broadcast_pair(const double* x) { return vld1q_f64(x); }
   static V unpack_low(V a, V b) { return vzip1q_f64(a, b); }
@@ -59,20 +69,8 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace neon
-
-namespace paths {
-
-double expansion_value_neon(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return neon::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return neon::expansion_norm(weights, centers, d, n, sigma);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(neon)
 
 #endif  // RBF_HAVE_NEON_LANES

@@ -60,15 +60,24 @@ struct Lanes {
     return a;
   }
   static V mul(V a, V b) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] * b.lane[l];
+    for (int l = 0; l < kWidth; ++l) {
+      a.lane[l] = a.lane[l] * b.lane[l];
+      RBF_ROUNDED(a.lane[l]);
+    }
     return a;
   }
   static V div(V a, V b) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] / b.lane[l];
+    for (int l = 0; l < kWidth; ++l) {
+      RBF_OWN_DIVISOR(b.lane[l]);
+      a.lane[l] = a.lane[l] / b.lane[l];
+    }
     return a;
   }
   static V negate(V a) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = -a.lane[l];
+    for (int l = 0; l < kWidth; ++l) {
+      RBF_ROUNDED(a.lane[l]);
+      a.lane[l] = -a.lane[l];
+    }
     return a;
   }
   // For centers of two coordinates (see two_coordinate_sums): a and b hold
@@ -120,18 +129,6 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace portable
-
-namespace paths {
-
-double expansion_value_portable(const double* weights, const double* centers, int32_t d,
-                                int32_t n, const double* x, double sigma) {
-  return portable::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
-                               int32_t n, double sigma) {
-  return portable::expansion_norm(weights, centers, d, n, sigma);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(portable)

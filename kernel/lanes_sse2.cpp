@@ -27,7 +27,11 @@ struct Lanes {
   static void store(double* p, V a) { _mm_storeu_pd(p, a); }
   static V add(V a, V b) { return _mm_add_pd(a, b); }
   static V sub(V a, V b) { return _mm_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+  static V mul(V a, V b) {
+    V product = _mm_mul_pd(a, b);
+    RBF_ROUNDED(product);
+    return product;
+  }
   static V div(V a, V b) { return _mm_div_pd(a, b); }
   static V negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
   // For centers of two coordinates (see two_coordinate_sums).
@@ -54,20 +58,8 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace sse2
-
-namespace paths {
-
-double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return sse2::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return sse2::expansion_norm(weights, centers, d, n, sigma);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(sse2)
 
 #endif  // RBF_HAVE_SSE2_LANES

@@ -1,6 +1,6 @@
 // Every compiled path of the expansions (plain loop, portable lanes, and the
-// SSE2, AVX2 or NEON lanes where the build has them)
-// against the reference loops, bit for bit, on the inputs where blocked code
+// SSE2, AVX2, AVX-512 or NEON lanes where the build has them), as the
+// kernel's own list of paths names them, against the reference loops, bit for bit, on the inputs where blocked code
 // goes wrong: every remainder of the coordinate and center blocks, specials
 // in any lane, and kernel values that underflow, sit at the underflow
 // boundary or are exactly 1.
@@ -14,42 +14,30 @@
 #include <vector>
 
 #include "bit_checks.h"
+#include "rbf_cpu_features.h"
 #include "rbf_kernel_paths.h"
 #include "reference.h"
 
 namespace {
 
-struct Path {
-  const char* name;
-  rbf::paths::ValueFn value;
-  rbf::paths::NormFn norm;
-  bool (*runs_here)();
-};
+using rbf::paths::LanePath;
 
-void PrintTo(const Path& path, std::ostream* out) { *out << path.name; }
+void PrintTo(const LanePath& path, std::ostream* out) { *out << path.name; }
 
-bool always() { return true; }
+// The kernel's own list of compiled paths, as this CPU answers.
+std::vector<LanePath> compiled_paths() {
+  const rbf::paths::LanePathList list = rbf::paths::lane_paths(rbf::cpu::features());
+  return std::vector<LanePath>(list.begin(), list.end());
+}
 
-const Path kPaths[] = {
-    {"plain", rbf::paths::expansion_value_plain, rbf::paths::expansion_norm_plain, always},
-    {"portable", rbf::paths::expansion_value_portable, rbf::paths::expansion_norm_portable,
-     always},
-#if RBF_HAVE_SSE2_LANES
-    {"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2, always},
-#endif
-#if RBF_HAVE_AVX2_LANES
-    {"avx2", rbf::paths::expansion_value_avx2, rbf::paths::expansion_norm_avx2,
-     rbf::paths::avx2_supported},
-#endif
-#if RBF_HAVE_NEON_LANES
-    {"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon, always},
-#endif
-};
-
-class ExpansionPath : public testing::TestWithParam<Path> {
+class ExpansionPath : public testing::TestWithParam<LanePath> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs_here()) GTEST_SKIP() << GetParam().name << " does not run on this CPU";
+    if (!GetParam().runs_here) {
+      GTEST_SKIP() << "no " << GetParam().cpu_needs
+                   << " on this CPU (or the OS does not save its registers): the "
+                   << GetParam().name << " lanes do not run here";
+    }
   }
 };
 
@@ -70,7 +58,7 @@ double sigma_for(Regime regime, int32_t d, Sampler& sample) {
 }
 
 TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(31337);
   const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
                                  17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
@@ -108,7 +96,7 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
 // results stay those of the reference. No specials: over this many terms
 // one would make every result NaN, which matches any NaN.
 TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(2024);
   struct Shape {
     int32_t d, n;
@@ -138,7 +126,7 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
 // value (sigma = 1) is still the smallest subnormal: a threshold one step
 // off gives a different sum.
 TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   const double root = std::sqrt(-rbf::paths::kExpUnderflowArgument);
   std::vector<double> centers;
   double t = root;
@@ -160,7 +148,7 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
 }
 
 TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   for (int32_t n : {0, -1, -2147483647 - 1}) {
     EXPECT_SAME_BITS(0.0, path.value(nullptr, nullptr, 3, n, nullptr, 1.0)) << n;
     EXPECT_SAME_BITS(0.0, path.norm(nullptr, nullptr, 3, n, 1.0)) << n;
@@ -177,38 +165,83 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(kPaths),
-                         [](const testing::TestParamInfo<Path>& info) {
+INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(compiled_paths()),
+                         [](const testing::TestParamInfo<LanePath>& info) {
                            return std::string(info.param.name);
                          });
 
-// Each call takes the widest compiled path this CPU runs.
-TEST(Dispatch, SelectsTheWidestPathThisCpuRuns) {
-  rbf::paths::ValueFn value = rbf::paths::expansion_value_portable;
-  rbf::paths::NormFn norm = rbf::paths::expansion_norm_portable;
-#if RBF_HAVE_NEON_LANES
-  value = rbf::paths::expansion_value_neon;
-  norm = rbf::paths::expansion_norm_neon;
-#endif
-#if RBF_HAVE_SSE2_LANES
-  value = rbf::paths::expansion_value_sse2;
-  norm = rbf::paths::expansion_norm_sse2;
-#endif
-#if RBF_HAVE_AVX2_LANES
-  if (rbf::paths::avx2_supported()) {
-    value = rbf::paths::expansion_value_avx2;
-    norm = rbf::paths::expansion_norm_avx2;
+// The list itself: each row runs the lanes it names, compiled for their
+// width, in order of preference (no row after a narrower one), each lane set
+// once, the baseline rows for every CPU and the plain loop last.
+TEST(LanePaths, EachRowRunsTheLanesItNamesWidestFirst) {
+  const std::vector<LanePath> paths = compiled_paths();
+  ASSERT_GE(paths.size(), 2u);
+  EXPECT_STREQ("plain", paths.back().name);
+  EXPECT_STREQ("portable", paths[paths.size() - 2].name);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const LanePath& path = paths[i];
+    EXPECT_STREQ(path.name, path.functions().lanes) << "row " << i;
+    if (path.cpu_needs[0] == '\0') EXPECT_TRUE(path.runs_here) << path.name;
+    if (i > 0) EXPECT_LE(path.functions().width, paths[i - 1].functions().width) << path.name;
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_STRNE(paths[j].name, path.name);
+      EXPECT_NE(paths[j].functions().value, path.functions().value) << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].functions().norm, path.functions().norm) << paths[j].name << " " << path.name;
+    }
   }
-#endif
-  EXPECT_EQ(value, rbf::paths::selected_value_path());
-  EXPECT_EQ(norm, rbf::paths::selected_norm_path());
 }
+
+// What the CPU says is asked once a call is large enough: each call takes
+// the first row of the list that runs here and takes its coordinates; a
+// smaller call takes the first row that every CPU runs, without asking.
+TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
+  const rbf::paths::LanePathList asked = rbf::paths::lane_paths(rbf::cpu::features());
+  const rbf::paths::LanePathList unasked = rbf::paths::lane_paths(rbf::cpu::Features{});
+  auto first_taking = [](const rbf::paths::LanePathList& list, int32_t d) {
+    for (const LanePath& path : list) {
+      if (path.runs_here && d >= path.from_coordinates) return path;
+    }
+    return *(list.end() - 1);
+  };
+  for (int32_t d : {-1, 0, 1, 2, 8, 9, 32}) {
+    for (int64_t values : {int64_t{0}, rbf::cpu::kWorthAskingFrom - 1, rbf::cpu::kWorthAskingFrom,
+                           int64_t{1} << 40}) {
+      const LanePath expected =
+          first_taking(values >= rbf::cpu::kWorthAskingFrom ? asked : unasked, d);
+      const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, values);
+      EXPECT_STREQ(expected.name, taken.lanes) << "d=" << d << " kernel values=" << values;
+      EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
+      EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
+    }
+  }
+  // Unasked, only the rows every CPU runs may be taken.
+  for (const LanePath& path : unasked) EXPECT_EQ(path.cpu_needs[0] == '\0', path.runs_here) << path.name;
+}
+
+#if RBF_HAVE_AVX512_LANES
+// On a CPU with every feature, the list gives AVX-512 only beyond 8
+// coordinates (where they measured faster than AVX2) and AVX2 below.
+TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
+  rbf::cpu::Features every;
+  every.avx2 = every.avx512 = true;
+  for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
+    for (const LanePath& path : rbf::paths::lane_paths(every)) {
+      if (!path.runs_here || d < path.from_coordinates) continue;
+      EXPECT_STREQ(d >= 9 ? "avx512" : "avx2", path.name) << "d=" << d;
+      break;
+    }
+  }
+}
+#endif
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 // The system's record and the CPU's own answer are two ways of asking the
-// same question.
-TEST(Dispatch, SystemAndCpuidAgreeOnAvx2) {
-  EXPECT_EQ(rbf::paths::avx2_reported_by_cpuid(), rbf::paths::avx2_reported_by_system());
+// same questions.
+TEST(CpuFeatures, SystemAndCpuidAgree) {
+  const rbf::cpu::Features system = rbf::cpu::features_by_system();
+  const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
+  EXPECT_EQ(cpuid.avx2, system.avx2);
+  EXPECT_EQ(cpuid.avx512, system.avx512);
 }
 #endif
 
