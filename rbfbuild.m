@@ -75,8 +75,6 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     copyfile(fullfile(sourcedir, 'gateways', [name '.m']), outdir);
   end
   if in_octave
-    % The cluster helper, over Octave's octave-parallel.
-    copyfile(fullfile(sourcedir, 'gateways', 'rbfcluster.m'), outdir);
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
   end
 end
