@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak
+.PHONY: all build deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
 
 all: build
 
@@ -29,6 +29,14 @@ test: deps
 PLATFORMS_BUILD ?= build-platforms
 test-platforms:
 	JOBS=$(JOBS) bash scripts/test-platforms.sh $(PLATFORMS_BUILD)
+
+# The correctly rounded exp against MPFR on EXP_LONG_COUNT random arguments
+# and every reduction interval's ends, JOBS threads (minutes; not in `make test`).
+EXP_LONG_COUNT ?= 1000000000
+exp-long: deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target rbf_exp_long
+	$(BUILD)/tests/exp/rbf_exp_long $(EXP_LONG_COUNT) $(JOBS)
 
 # The demo's plot needs gnuplot; without it the demo runs and skips the plot.
 demo: deps
@@ -56,6 +64,7 @@ bench: deps
 	$(BUILD)/bench/rbf_bench
 	$(BUILD)/bench/rbf_points_bench
 	$(BUILD)/bench/rbf_interrupt_bench
+	$(BUILD)/bench/rbf_exp_cost_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m

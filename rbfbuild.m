@@ -1,4 +1,4 @@
-function outdir = rbfbuild(outdir, sourcedir)
+function outdir = rbfbuild(outdir, sourcedir, varargin)
 % RBFBUILD  Build the rbfkernels plug-ins (rbfpair, rbfeval and the others).
 %   RBFBUILD builds the plug-ins listed in build-settings.txt beside this
 %   file (see also that file) for the running host, GNU Octave
@@ -10,6 +10,11 @@ function outdir = rbfbuild(outdir, sourcedir)
 %   for OUTDIR keeps the default.
 %   DIR = RBFBUILD(...) returns the folder; addpath(DIR) makes the plug-ins
 %   callable and `help rbfeval` readable.
+%   RBFBUILD(OUTDIR, SOURCEDIR, 'exp', 'correctly_rounded') builds plug-ins
+%   whose exp is the library's own, correctly rounded: the same bits on
+%   every platform and CPU ('platform', the default, uses the platform's
+%   libm exp; see doc/exp.md). RBFBUILD([], [], 'exp', ...) keeps both
+%   folders' defaults.
 %
 %   Every plug-in is compiled with the flags that their bit-for-bit results
 %   need (build-settings.txt), in the selected compiler's form: those for
@@ -42,6 +47,7 @@ function outdir = rbfbuild(outdir, sourcedir)
   elseif in_octave
     sourcedir = make_absolute_filename(sourcedir);  % mkoctfile runs in OUTDIR
   end
+  defines = exp_defines(varargin);
   if ~exist(outdir, 'dir')
     [ok, message] = mkdir(outdir);
     if ~ok
@@ -63,7 +69,7 @@ function outdir = rbfbuild(outdir, sourcedir)
   for plugin = settings.plugins
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
-    [ok, output] = build(name, [{gateway}, cellstr(kernel)], outdir);
+    [ok, output] = build(name, [defines, {gateway}, cellstr(kernel)], outdir);
     if ~ok
       error('rbfbuild:compileFailed', 'rbfbuild: building %s failed:\n%s', name, output);
     end
@@ -75,6 +81,26 @@ function outdir = rbfbuild(outdir, sourcedir)
       copyfile(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
     end
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
+  end
+end
+
+function defines = exp_defines(options)
+  % The one option, 'exp': 'platform' (default) or 'correctly_rounded'.
+  defines = {};
+  if isempty(options)
+    return;
+  end
+  if numel(options) ~= 2 || ~ischar(options{1}) || ~strcmpi(options{1}, 'exp') || ~ischar(options{2})
+    error('rbfbuild:badOption', ...
+          'rbfbuild: after OUTDIR and SOURCEDIR expected the option ''exp'' and its value');
+  end
+  switch options{2}
+    case 'platform'
+    case 'correctly_rounded'
+      defines = {'-DRBF_EXP_CORRECTLY_ROUNDED'};
+    otherwise
+      error('rbfbuild:badOption', ...
+            'rbfbuild: option ''exp'' must be ''platform'' or ''correctly_rounded'', not ''%s''', options{2});
   end
 end
 

@@ -38,7 +38,7 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
   RBF_OWN_DIVISOR(divisor);
   u = u / divisor;
   RBF_ROUNDED(u);
-  return std::exp(-u);
+  return kernel_exp(-u);
 }
 
 namespace paths {

@@ -26,6 +26,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rbf_kernel_exp.h"
+
 #define RBF_HAVE_PORTABLE_LANES 1
 
 #if !defined(RBF_PORTABLE_ONLY) && defined(__x86_64__) && defined(__GNUC__)
@@ -51,11 +53,11 @@ struct Features;
 
 namespace paths {
 
-// The largest argument whose exp is +0 with glibc's libm (exp rounds values
-// below half the smallest subnormal to zero); every smaller argument, -inf
-// included, gives +0 as well. The fast paths skip the call at or below it.
-// A test checks this against the exp the library is linked with.
-constexpr double kExpUnderflowArgument = -0x1.74910d52d3052p+9;  // about -745.1332
+// The largest argument whose exp is +0 (the kernel exp's own threshold,
+// rbf_kernel_exp.h); every smaller argument, -inf included, gives +0 as well.
+// The fast paths skip the call at or below it. A test checks this against the
+// exp the library is linked with.
+constexpr double kExpUnderflowArgument = kKernelExpZeroArgument;
 
 using ValueFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
                            const double* x, double sigma);

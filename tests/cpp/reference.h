@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+#include "rbf_kernel_exp.h"
+
 namespace reference {
 
 inline double squared_distance(const double* a, const double* b, int32_t d) {
@@ -27,7 +29,7 @@ inline double squared_distance(const double* a, const double* b, int32_t d) {
 inline double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma) {
   volatile double u = squared_distance(a, b, d) / sigma;
   u = u / sigma;
-  return std::exp(-u);
+  return rbf::kernel_exp(-u);
 }
 
 inline double expansion_value(const double* w, const double* c, int32_t d, int32_t n,
@@ -86,11 +88,11 @@ class NumberTally {
   long numbers_ = 0;
 };
 
-// exp at run time: a constant argument could be folded by the compiler with
-// a rounding of its own, unlike the library's call into libm.
+// The kernel's exp at run time: a constant argument could be folded by the
+// compiler with a rounding of its own, unlike the library's call into libm.
 inline double runtime_exp(double v) {
   volatile double arg = v;
-  return std::exp(arg);
+  return rbf::kernel_exp(arg);
 }
 
 // Random doubles with the specials that matter mixed in: NaN, infinities,

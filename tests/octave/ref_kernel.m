@@ -8,5 +8,5 @@ function k = ref_kernel(a, b, d, sigma)
   end
   u = s / sigma;
   u = u / sigma;
-  k = exp(-u);
+  k = ref_exp(-u);
 end

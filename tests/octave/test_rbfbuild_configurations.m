@@ -64,6 +64,30 @@ function test_rbfbuild_configurations()
     check_help_files(outdir, plugins, name);
   end
 
+  % The correctly rounded exp: one preprocessor definition, under MATLAB and
+  % Octave alike, and none by default; another value is refused.
+  for host = {'matlab', 'octave'}
+    play(host{1}, 'linux', struct('Name', 'g++', 'Manufacturer', 'GNU', 'ShortName', 'g++'));
+    rbfbuild(fullfile(scratch, ['exp-' host{1}]), root, 'exp', 'correctly_rounded');
+    calls = [RBF_STANDIN.mex_calls, cellfun(@(c) c.args, RBF_STANDIN.mkoctfile_calls, 'UniformOutput', false)];
+    assert(numel(calls) == numel(plugins), '%s: %d builds with exp correctly_rounded', host{1}, numel(calls));
+    for k = 1:numel(calls)
+      assert(sum(strcmp(calls{k}, '-DRBF_EXP_CORRECTLY_ROUNDED')) == 1, ...
+             '%s: exp correctly_rounded not defined once: %s', host{1}, strjoin(calls{k}, ' '));
+    end
+    play(host{1}, 'linux', struct('Name', 'g++', 'Manufacturer', 'GNU', 'ShortName', 'g++'));
+    rbfbuild(fullfile(scratch, ['exp-platform-' host{1}]), root, 'exp', 'platform');
+    calls = [RBF_STANDIN.mex_calls, cellfun(@(c) c.args, RBF_STANDIN.mkoctfile_calls, 'UniformOutput', false)];
+    assert(numel(calls) == numel(plugins) && ~any(cellfun(@(a) any(strncmp(a, '-DRBF_EXP', 9)), calls)), ...
+           '%s: exp platform defines something', host{1});
+  end
+  try
+    rbfbuild(fullfile(scratch, 'exp-bad'), root, 'exp', 'fast');
+    error('rbfbuild accepted exp ''fast''');
+  catch err
+    assert(strcmp(err.identifier, 'rbfbuild:badOption'), 'got %s: %s', err.identifier, err.message);
+  end
+
   % A compiler of another make: refused before any build.
   play('matlab', 'pc', struct('Name', 'Intel oneAPI 2024 DPC++/C++', 'Manufacturer', 'Intel', 'ShortName', 'INTELCPP'));
   try

@@ -1,0 +1,110 @@
+// The cost of the correctly rounded exp (-DRBF_EXP=correctly_rounded) per
+// kernel value, against the platform's libm exp, in one run: (a) exp alone on
+// the exp arguments of the workloads below, (b) expansion_value and
+// expansion_norm of the kernel built both ways (the correctly rounded build is
+// compiled a second time under the namespace rbf_cr, exp_cost_kernel_cr.cpp).
+// Each pair is timed interleaved in the same iterations; the ratio is
+// correctly rounded time over platform time.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+#include "exp_cost_kernel_cr.h"
+#include "rbf_exp.h"
+#include "rbf_kernel.h"
+#include "seconds.h"
+
+namespace {
+
+struct Workload {
+  int32_t d;
+  int32_t n;
+  double sigma;
+};
+
+// As in expansion_bench.cpp; the last is the sparse regime (nearly every
+// kernel value underflows, exp skipped).
+const Workload kWorkloads[] = {{2, 400000, 0.8}, {8, 400000, 2}, {32, 100000, 5}, {3, 400000, 0.05}};
+
+struct Inputs {
+  std::vector<double> weights, centers, x, args;
+};
+
+Inputs random_inputs(const Workload& w) {
+  std::mt19937_64 rng(1234);
+  std::normal_distribution<double> randn;
+  Inputs in;
+  in.weights.resize(w.n);
+  in.centers.resize(static_cast<size_t>(w.n) * w.d);
+  in.x.resize(w.d);
+  for (double& v : in.weights) v = randn(rng);
+  for (double& v : in.centers) v = randn(rng);
+  for (double& v : in.x) v = randn(rng);
+  for (int32_t i = 0; i < w.n; ++i) {
+    double u = rbf::squared_distance(in.centers.data() + static_cast<size_t>(i) * w.d, in.x.data(), w.d) / w.sigma;
+    u = u / w.sigma;
+    in.args.push_back(-u);
+  }
+  return in;
+}
+
+template <typename F>
+double time_once(F&& f) {
+  return seconds([&] { benchmark::DoNotOptimize(f()); });
+}
+
+void report(benchmark::State& state, double platform, double cr, int64_t values) {
+  state.counters["platform_ns"] = platform / values * 1e9;
+  state.counters["cr_ns"] = cr / values * 1e9;
+  state.counters["cr_over_platform"] = cr / platform;
+}
+
+// (a) exp alone, summed in order.
+void BM_ExpAlone(benchmark::State& state) {
+  const Workload w = kWorkloads[state.range(0)];
+  const Inputs in = random_inputs(w);
+  double platform = 0, cr = 0;
+  for (auto _ : state) {
+    platform += time_once([&] {
+      double s = 0;
+      for (double a : in.args) s = s + std::exp(a);
+      return s;
+    });
+    cr += time_once([&] {
+      double s = 0;
+      for (double a : in.args) s = s + rbf::correctly_rounded_exp(a);
+      return s;
+    });
+  }
+  report(state, platform, cr, static_cast<int64_t>(state.iterations()) * w.n);
+}
+
+// (b) the kernel's expansion value, each build over the same inputs.
+void BM_ExpansionValue(benchmark::State& state) {
+  const Workload w = kWorkloads[state.range(0)];
+  const Inputs in = random_inputs(w);
+  double platform = 0, cr = 0;
+  for (auto _ : state) {
+    platform += time_once([&] {
+      return rbf::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
+    });
+    cr += time_once([&] {
+      return exp_cost_cr::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
+    });
+  }
+  report(state, platform, cr, static_cast<int64_t>(state.iterations()) * w.n);
+}
+
+void workload_args(benchmark::internal::Benchmark* b) {
+  for (int i = 0; i < static_cast<int>(sizeof kWorkloads / sizeof kWorkloads[0]); ++i) b->Arg(i);
+}
+
+BENCHMARK(BM_ExpAlone)->Apply(workload_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExpansionValue)->Apply(workload_args)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
