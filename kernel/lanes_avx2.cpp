@@ -35,6 +35,15 @@ struct Lanes {
     return _mm256_maskload_pd(p, mask);
   }
   static void store(double* p, V a) { _mm256_storeu_pd(p, a); }
+  // The lanes where a < b, and where a <= b (false where either is NaN).
+  static unsigned less(V a, V b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LT_OQ))); }
+  static unsigned less_equal(V a, V b) {
+    return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LE_OQ)));
+  }
+  // Lane l: base[index[l]].
+  static V gather(const double* base, const uint32_t* index) {
+    return _mm256_setr_pd(base[index[0]], base[index[1]], base[index[2]], base[index[3]]);
+  }
   static V add(V a, V b) { return _mm256_add_pd(a, b); }
   static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
   static V mul(V a, V b) {

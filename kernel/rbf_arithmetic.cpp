@@ -83,9 +83,13 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
       expansion_norm_terms_plain(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
 }
 
+void kernel_exps_plain(const double* args, int32_t count, double* out) {
+  for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
+}
+
 PathFunctions plain_path() {
   return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
-          expansion_norm_terms_plain};
+          expansion_norm_terms_plain, kernel_exps_plain};
 }
 
 }  // namespace paths
