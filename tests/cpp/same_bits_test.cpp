@@ -26,16 +26,11 @@
 #include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
 #include "rbf_kernel_paths.h"
+#include "reference.h"
 
 namespace {
 
-constexpr uint64_t kExpectedHash = 0x20efee07434b860full;
-
-uint64_t bits_of(double v) {
-  uint64_t u;
-  std::memcpy(&u, &v, sizeof u);
-  return u;
-}
+constexpr uint64_t kExpectedHash = 0x47fda553bfef95b6ull;
 
 double from_bits(uint64_t u) {
   double v;
@@ -92,13 +87,14 @@ class IntegerStream {
 };
 
 // FNV-1a over the 8 bytes of each result, least significant first. Every
-// NaN counts as one pattern: its sign and payload are not the operations'
-// to fix (x86 makes a negative quiet NaN, aarch64 a positive one, and which
-// operand's NaN an operation passes on differs between instructions).
+// NaN counts as one pattern (bits() of reference.h): its sign and payload are
+// not the operations' to fix (x86 makes a negative quiet NaN, aarch64 a
+// positive one, and which operand's NaN an operation passes on differs
+// between instructions).
 class BitHash {
  public:
   void add(double v) {
-    const uint64_t u = std::isnan(v) ? 0x7ff8000000000000ull : bits_of(v);
+    const uint64_t u = bits(v);
     for (int byte = 0; byte < 8; ++byte) {
       hash_ = (hash_ ^ ((u >> (8 * byte)) & 0xffu)) * 0x100000001b3ull;
     }
@@ -147,9 +143,10 @@ BitHash hash_of_calls(ValueFn value, NormFn norm) {
     }
   }
   // Single kernel values across the whole range of the exp's argument,
-  // subnormal results and the underflow boundary included: sigma = 1 and
+  // subnormal results and the underflow boundary included (enough of them
+  // that an exp wrong on 1 in 10^4 arguments shows): sigma near 1 and
   // squared distances up to 760.
-  for (int k = 0; k < 2000; ++k) {
+  for (int k = 0; k < 30000; ++k) {
     const double a = static_cast<double>(stream.below(1 << 24)) * 0x1p-19;  // [0, 32)
     const double b = static_cast<double>(stream.below(1 << 24)) * 0x1p-19;
     const double pair[2] = {a, b};
