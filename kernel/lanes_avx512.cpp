@@ -56,6 +56,10 @@ struct Lanes {
     return product;
   }
   static V div(V a, V b) { return _mm512_div_pd(a, b); }
+  // a * b - p exactly, for p = a * b rounded (the correctly rounded exp's
+  // exact products): the one place with an FMA, by intent (AVX-512F has it).
+  static constexpr bool kProductErrorByFma = true;
+  static V product_error(V a, V b, V p) { return _mm512_fmsub_pd(a, b, p); }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {
     return _mm512_castsi512_pd(_mm512_xor_si512(

@@ -26,6 +26,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>  // std::memcpy, for the bit patterns of rbf_exp_lanes.inc
+#include <type_traits>
 
 #include "rbf_kernel_exp.h"
 
