@@ -53,6 +53,7 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/rbf_bench
 	$(BUILD)/bench/rbf_points_bench
+	$(BUILD)/bench/rbf_gram_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m

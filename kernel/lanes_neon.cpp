@@ -72,6 +72,11 @@ double expansion_norm_neon(const double* weights, const double* centers, int32_t
   return neon::expansion_norm(weights, centers, d, n, sigma);
 }
 
+void kernel_values_neon(const double* centers, int32_t d, int32_t n, const double* x,
+                        double sigma, double* values) {
+  neon::kernel_values(centers, d, n, x, sigma, values);
+}
+
 }  // namespace paths
 }  // namespace rbf
 

@@ -133,5 +133,10 @@ double expansion_norm_portable(const double* weights, const double* centers, int
   return portable::expansion_norm(weights, centers, d, n, sigma);
 }
 
+void kernel_values_portable(const double* centers, int32_t d, int32_t n, const double* x,
+                            double sigma, double* values) {
+  portable::kernel_values(centers, d, n, x, sigma, values);
+}
+
 }  // namespace paths
 }  // namespace rbf

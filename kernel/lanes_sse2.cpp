@@ -67,6 +67,11 @@ double expansion_norm_sse2(const double* weights, const double* centers, int32_t
   return sse2::expansion_norm(weights, centers, d, n, sigma);
 }
 
+void kernel_values_sse2(const double* centers, int32_t d, int32_t n, const double* x,
+                        double sigma, double* values) {
+  sse2::kernel_values(centers, d, n, x, sigma, values);
+}
+
 }  // namespace paths
 }  // namespace rbf
 

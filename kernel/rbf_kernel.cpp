@@ -84,6 +84,16 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
   return std::sqrt(total);
 }
 
+void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
+                         double sigma, double* values) {
+  const int32_t stride = column_stride(d);
+  int32_t offset = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    values[i] = gaussian_kernel(centers + offset, x, d, sigma);
+    offset += stride;
+  }
+}
+
 #if RBF_HAVE_AVX2_LANES
 
 // What the CPU says itself (CPUID leaves 1 and 7), and whether the OS saves
@@ -135,19 +145,20 @@ namespace {
 struct LanePath {
   ValueFn value;
   NormFn norm;
+  KernelValuesFn kernel_values;
 };
 
 // The widest compiled path this CPU runs.
 LanePath selected_path() {
 #if RBF_HAVE_AVX2_LANES
-  if (avx2_supported()) return {expansion_value_avx2, expansion_norm_avx2};
+  if (avx2_supported()) return {expansion_value_avx2, expansion_norm_avx2, kernel_values_avx2};
 #endif
 #if RBF_HAVE_SSE2_LANES
-  return {expansion_value_sse2, expansion_norm_sse2};
+  return {expansion_value_sse2, expansion_norm_sse2, kernel_values_sse2};
 #elif RBF_HAVE_NEON_LANES
-  return {expansion_value_neon, expansion_norm_neon};
+  return {expansion_value_neon, expansion_norm_neon, kernel_values_neon};
 #else
-  return {expansion_value_portable, expansion_norm_portable};
+  return {expansion_value_portable, expansion_norm_portable, kernel_values_portable};
 #endif
 }
 
@@ -155,6 +166,7 @@ LanePath selected_path() {
 
 ValueFn selected_value_path() { return selected_path().value; }
 NormFn selected_norm_path() { return selected_path().norm; }
+KernelValuesFn selected_kernel_values_path() { return selected_path().kernel_values; }
 
 }  // namespace paths
 

@@ -1,7 +1,7 @@
-// Internal to the kernel: every compiled path of the two expansions, so that
-// tests and benchmarks can call each one directly. rbf_kernel.h's
-// expansion_value and expansion_norm pick among them per call; all return
-// the bits of the plain loops.
+// Internal to the kernel: every compiled path of the two expansions and of
+// a kernel matrix's column, so that tests and benchmarks can call each one
+// directly. rbf_kernel.h's expansion_value, expansion_norm and kernel
+// matrices pick among them per call; all return the bits of the plain loops.
 //
 // Which lane paths a build holds (each is a file of its own, kernel/lanes_*.cpp,
 // that compiles to nothing where its macro is 0):
@@ -59,17 +59,24 @@ using ValueFn = double (*)(const double* weights, const double* centers, int32_t
                            const double* x, double sigma);
 using NormFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
                           double sigma);
+// values[i] = gaussian_kernel(center_i, x, d, sigma), i in 0..n-1: one column
+// of a kernel matrix.
+using KernelValuesFn = void (*)(const double* centers, int32_t d, int32_t n, const double* x,
+                                double sigma, double* values);
 
-// The path expansion_value / expansion_norm take for a call made now, on
+// The path expansion_value / expansion_norm / the kernel matrices take for a call made now, on
 // this CPU: a caller that evaluates many expansions in one call asks once.
 ValueFn selected_value_path();
 NormFn selected_norm_path();
+KernelValuesFn selected_kernel_values_path();
 
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
                              int32_t n, const double* x, double sigma);
 double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
                             int32_t n, double sigma);
+void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
+                         double sigma, double* values);
 
 // Blocks of centers in lanes, one center a lane, over the one block
 // algorithm of rbf_kernel_lanes.inc.
@@ -77,12 +84,16 @@ double expansion_value_portable(const double* weights, const double* centers, in
                                 int32_t n, const double* x, double sigma);
 double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
                                int32_t n, double sigma);
+void kernel_values_portable(const double* centers, int32_t d, int32_t n, const double* x,
+                            double sigma, double* values);
 
 #if RBF_HAVE_SSE2_LANES
 double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
                             int32_t n, const double* x, double sigma);
 double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+void kernel_values_sse2(const double* centers, int32_t d, int32_t n, const double* x,
+                        double sigma, double* values);
 #endif
 
 #if RBF_HAVE_AVX2_LANES
@@ -91,6 +102,8 @@ double expansion_value_avx2(const double* weights, const double* centers, int32_
                             int32_t n, const double* x, double sigma);
 double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+void kernel_values_avx2(const double* centers, int32_t d, int32_t n, const double* x,
+                        double sigma, double* values);
 // Asked afresh on every call (nothing is kept): the CPU has AVX2 and the OS
 // saves the AVX registers. Where the system keeps a record of the CPU
 // features it found (glibc's loader from 2.33 on, Windows), that is read (a
@@ -108,7 +121,16 @@ double expansion_value_neon(const double* weights, const double* centers, int32_
                             int32_t n, const double* x, double sigma);
 double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
                            int32_t n, double sigma);
+void kernel_values_neon(const double* centers, int32_t d, int32_t n, const double* x,
+                        double sigma, double* values);
 #endif
+
+// rbf_kernel.h's kernel matrices over a path of one's choosing.
+void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
+                              const double* b, int32_t j0, int32_t j1, double sigma, double* k);
+void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, int32_t d,
+                                        int32_t m, int32_t j0, int32_t j1, double sigma,
+                                        double* k);
 
 }  // namespace paths
 }  // namespace rbf

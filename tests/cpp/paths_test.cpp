@@ -1,5 +1,6 @@
-// Every compiled path of the expansions (plain loop, portable lanes, and the
-// SSE2, AVX2 or NEON lanes where the build has them)
+// Every compiled path of the expansions and of the kernel matrix's columns
+// (plain loop, portable lanes, and the SSE2, AVX2 or NEON lanes where the
+// build has them)
 // against the reference loops, bit for bit, on the inputs where blocked code
 // goes wrong: every remainder of the coordinate and center blocks, specials
 // in any lane, and kernel values that underflow, sit at the underflow
@@ -23,6 +24,7 @@ struct Path {
   const char* name;
   rbf::paths::ValueFn value;
   rbf::paths::NormFn norm;
+  rbf::paths::KernelValuesFn kernel_values;
   bool (*runs_here)();
 };
 
@@ -31,18 +33,21 @@ void PrintTo(const Path& path, std::ostream* out) { *out << path.name; }
 bool always() { return true; }
 
 const Path kPaths[] = {
-    {"plain", rbf::paths::expansion_value_plain, rbf::paths::expansion_norm_plain, always},
+    {"plain", rbf::paths::expansion_value_plain, rbf::paths::expansion_norm_plain,
+     rbf::paths::kernel_values_plain, always},
     {"portable", rbf::paths::expansion_value_portable, rbf::paths::expansion_norm_portable,
-     always},
+     rbf::paths::kernel_values_portable, always},
 #if RBF_HAVE_SSE2_LANES
-    {"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2, always},
+    {"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2,
+     rbf::paths::kernel_values_sse2, always},
 #endif
 #if RBF_HAVE_AVX2_LANES
     {"avx2", rbf::paths::expansion_value_avx2, rbf::paths::expansion_norm_avx2,
-     rbf::paths::avx2_supported},
+     rbf::paths::kernel_values_avx2, rbf::paths::avx2_supported},
 #endif
 #if RBF_HAVE_NEON_LANES
-    {"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon, always},
+    {"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon,
+     rbf::paths::kernel_values_neon, always},
 #endif
 };
 
@@ -156,7 +161,108 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
   for (double sigma : {1.0, -1.0}) {
     EXPECT_SAME_NUMBER(reference::expansion_value(ones.data(), centers.data(), 1, n, origin, sigma),
                        path.value(ones.data(), centers.data(), 1, n, origin, sigma));
+    std::vector<double> column(n, -1.0);
+    path.kernel_values(centers.data(), 1, n, origin, sigma, column.data());
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_SAME_NUMBER(reference::gaussian_kernel(&centers[i], origin, 1, sigma), column[i])
+          << "center " << i << " sigma " << sigma;
+    }
   }
+}
+
+// A column of kernel values against the reference, entry by entry, on the
+// same inputs as the expansions: every remainder of the blocks, specials in
+// any lane, centers equal to x. Nothing is written past the n values.
+TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
+  const Path& path = GetParam();
+  Sampler sample(4242);
+  const int32_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 49, 64, 65};
+  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                            Regime::kSpecialSigma};
+  const double kGuard = -123.5;
+  NumberTally entries;
+  for (int32_t d = 0; d <= 40; ++d) {
+    for (int32_t n : counts) {
+      for (Regime regime : regimes) {
+        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
+        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
+        const std::vector<double> x = sample.values(d, special_rate);
+        for (int32_t i = 0; i < n; ++i) {
+          if (sample.chance(0.1)) std::copy(x.begin(), x.end(), c.begin() + std::ptrdiff_t{i} * d);
+        }
+        const double sigma = sigma_for(regime, d, sample);
+        std::vector<double> column(n + 4, kGuard);
+        path.kernel_values(c.data(), d, n, x.data(), sigma, column.data());
+        for (int32_t i = 0; i < n; ++i) {
+          ASSERT_EQ(bits(entries(reference::gaussian_kernel(c.data() + std::ptrdiff_t{i} * d,
+                                                            x.data(), d, sigma))),
+                    bits(column[i]))
+              << "d=" << d << " n=" << n << " i=" << i << " sigma=" << sigma;
+        }
+        for (int32_t i = n; i < n + 4; ++i) ASSERT_EQ(kGuard, column[i]) << "written past n=" << n;
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(entries);
+}
+
+// Whole kernel matrices over this path, general and symmetric, computed in
+// random ranges of columns: every entry K(i, j) is the reference kernel of
+// A(:, i) and B(:, j) (for the symmetric form, of A(:, i) and A(:, j)).
+TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
+  const Path& path = GetParam();
+  Sampler sample(99);
+  NumberTally general, symmetric;
+  for (int trial = 0; trial < 240; ++trial) {
+    const int32_t d = trial < 41 ? trial : sample.uniform(0, 40);
+    const int32_t m = sample.uniform(0, 45);
+    const int32_t n = sample.uniform(0, 12);
+    const double rate = trial % 3 == 0 ? 0.0 : 0.01;
+    const std::vector<double> a = sample.values(static_cast<std::size_t>(d) * m, rate);
+    std::vector<double> b = sample.values(static_cast<std::size_t>(d) * n, rate);
+    if (m > 0 && n > 0) {  // a point of B equal to one of A: kernel value 1
+      std::copy_n(a.begin() + std::ptrdiff_t{sample.uniform(0, m - 1)} * d, d, b.begin());
+    }
+    const double sigma = sigma_for(trial % 5 == 4 ? Regime::kSpecialSigma
+                                   : trial % 5 == 3 ? Regime::kUnderflowEdge
+                                                    : Regime::kDense,
+                                   d, sample);
+    std::vector<double> k(static_cast<std::size_t>(m) * std::max(m, n), -1.0);
+    for (int32_t j0 = 0; j0 < n;) {
+      const int32_t j1 = std::min(n, j0 + sample.uniform(1, 5));
+      rbf::paths::kernel_matrix_columns_on(path.kernel_values, a.data(), d, m, b.data(), j0, j1,
+                                           sigma, k.data());
+      j0 = j1;
+    }
+    for (int32_t j = 0; j < n; ++j) {
+      for (int32_t i = 0; i < m; ++i) {
+        ASSERT_EQ(bits(general(reference::gaussian_kernel(a.data() + std::ptrdiff_t{i} * d,
+                                                          b.data() + std::ptrdiff_t{j} * d, d,
+                                                          sigma))),
+                  bits(k[static_cast<std::size_t>(j) * m + i]))
+            << "general: trial " << trial << " d=" << d << " m=" << m << " entry " << i << "," << j;
+      }
+    }
+    std::fill(k.begin(), k.end(), -1.0);
+    for (int32_t j0 = 0; j0 < m;) {
+      const int32_t j1 = std::min(m, j0 + sample.uniform(1, 40));
+      rbf::paths::kernel_matrix_symmetric_columns_on(path.kernel_values, a.data(), d, m, j0, j1,
+                                                     sigma, k.data());
+      j0 = j1;
+    }
+    for (int32_t j = 0; j < m; ++j) {
+      for (int32_t i = 0; i < m; ++i) {
+        ASSERT_EQ(bits(symmetric(reference::gaussian_kernel(a.data() + std::ptrdiff_t{i} * d,
+                                                            a.data() + std::ptrdiff_t{j} * d, d,
+                                                            sigma))),
+                  bits(k[static_cast<std::size_t>(j) * m + i]))
+            << "symmetric: trial " << trial << " d=" << d << " m=" << m << " entry " << i << ","
+            << j;
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(general);
+  EXPECT_MOSTLY_NUMBERS(symmetric);
 }
 
 TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
@@ -186,22 +292,27 @@ INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(kPaths),
 TEST(Dispatch, SelectsTheWidestPathThisCpuRuns) {
   rbf::paths::ValueFn value = rbf::paths::expansion_value_portable;
   rbf::paths::NormFn norm = rbf::paths::expansion_norm_portable;
+  rbf::paths::KernelValuesFn kernel_values = rbf::paths::kernel_values_portable;
 #if RBF_HAVE_NEON_LANES
   value = rbf::paths::expansion_value_neon;
   norm = rbf::paths::expansion_norm_neon;
+  kernel_values = rbf::paths::kernel_values_neon;
 #endif
 #if RBF_HAVE_SSE2_LANES
   value = rbf::paths::expansion_value_sse2;
   norm = rbf::paths::expansion_norm_sse2;
+  kernel_values = rbf::paths::kernel_values_sse2;
 #endif
 #if RBF_HAVE_AVX2_LANES
   if (rbf::paths::avx2_supported()) {
     value = rbf::paths::expansion_value_avx2;
     norm = rbf::paths::expansion_norm_avx2;
+    kernel_values = rbf::paths::kernel_values_avx2;
   }
 #endif
   EXPECT_EQ(value, rbf::paths::selected_value_path());
   EXPECT_EQ(norm, rbf::paths::selected_norm_path());
+  EXPECT_EQ(kernel_values, rbf::paths::selected_kernel_values_path());
 }
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
