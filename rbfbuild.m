@@ -1,6 +1,6 @@
 function outdir = rbfbuild(outdir, sourcedir)
-% RBFBUILD  Build the rbfpair, rbfeval, rbfmagnitude and rbfevalpoints plug-ins.
-%   RBFBUILD builds the four plug-ins for the running host, GNU Octave
+% RBFBUILD  Build the rbfpair, rbfeval, rbfmagnitude, rbfevalpoints and rbfgram plug-ins.
+%   RBFBUILD builds the five plug-ins for the running host, GNU Octave
 %   (mkoctfile --mex) or MATLAB (mex -R2018a), into build/octave or
 %   build/matlab beside this file, and copies their help files beside them.
 %   RBFBUILD(OUTDIR) builds into OUTDIR instead (created when missing).
@@ -53,7 +53,7 @@ function outdir = rbfbuild(outdir, sourcedir)
   % Every kernel source: the dispatch and one file per lane instruction set.
   kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
   kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
-  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
+  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'}
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
     [ok, output] = build(name, [{gateway}, cellstr(kernel)], outdir);

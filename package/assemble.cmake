@@ -17,7 +17,7 @@ string(TIMESTAMP DATE "%Y-%m-%d" UTC)  # honours SOURCE_DATE_EPOCH
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 file(COPY ${SOURCE_DIR}/COPYING ${SOURCE_DIR}/package/INDEX DESTINATION ${top})
 file(COPY ${SOURCE_DIR}/package/Makefile DESTINATION ${top}/src)
-foreach(plugin rbfpair rbfeval rbfmagnitude rbfevalpoints)
+foreach(plugin rbfpair rbfeval rbfmagnitude rbfevalpoints rbfgram)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.m DESTINATION ${top}/inst)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()
