@@ -31,6 +31,7 @@ void column_of_kernel_values(KernelValuesFn path, const double* a, int32_t d, in
 
 void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
                               const double* b, int32_t j0, int32_t j1, double sigma, double* k) {
+  if (m <= 0) return;  // no rows: nothing to do in any of the (up to 2^31) columns
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   for (int32_t j = j0; j < j1; ++j) {
     column_of_kernel_values(path, a, d, m, b + j * stride, sigma,
