@@ -1,5 +1,5 @@
-// The frame shared by the plug-ins: argument checks, unpacking and
-// the scalar result. Only the C Matrix API that MATLAB (mex -R2018a) and
+// The frame shared by every plug-in: argument checks, unpacking and
+// the result. Only the C Matrix API that MATLAB (mex -R2018a) and
 // GNU Octave share is used.
 //
 // Error identifiers are "<plug-in>:<reason>" with reason one of

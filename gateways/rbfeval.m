@@ -33,28 +33,33 @@
 %   value times its weight, each operation rounded on its own; results
 %   repeat bit for bit.
 %
-%   NaN and zero SIGMA: SIGMA is not checked. With n >= 1, a NaN among the
-%   values read (the first n weights, the first n columns of CENTERS, the
-%   first d values of X) or a NaN SIGMA gives NaN (which NaN is not
+%   NaN and zero SIGMA: SIGMA is not checked (zero, negative, infinite and
+%   NaN widths flow through the IEEE arithmetic). With n >= 1, a NaN among
+%   the values read (the first n weights, the first n columns of CENTERS,
+%   the first d values of X) or a NaN SIGMA gives NaN (which NaN is not
 %   promised); values beyond those are not read. With SIGMA = 0 a kernel
 %   value is NaN where the squared distance is 0 (0/0: x on a center, or so
 %   close to one that the squares underflow) and 0 where it is positive. A
 %   negative SIGMA acts as its absolute value.
 %
-%   Errors (the message names the argument, what was expected, what came):
+%   Errors, checked in this order (the message names the argument, what
+%   was expected and what came, with a class name whole and every extent
+%   of an empty array):
 %     " 5 inputs required."     not exactly five arguments
 %     " 1 output required."     not exactly one output; assign the result
+%                               (both before any argument is read)
 %     rbfeval:invalidType       WEIGHTS, CENTERS or X not a real, full double
 %                               array, or COUNT or SIGMA not a real, full
 %                               numeric or logical one
-%     rbfeval:emptyScalar       COUNT or SIGMA is empty
-%     rbfeval:tooShort          with n >= 1: X holds fewer than d values or
-%                               WEIGHTS fewer than n
+%     rbfeval:emptyScalar       COUNT or SIGMA is empty (each checked with
+%                               its class, the arguments first to last)
 %     rbfeval:tooLarge          CENTERS has 2^31 or more rows, columns or
 %                               elements
+%     rbfeval:tooShort          with n >= 1: X holds fewer than d values or
+%                               WEIGHTS fewer than n
 %
 %   Example
 %     f = rbfeval([2 3], [0 1], 1, 2, 1)   % 2*exp(-1) + 3*exp(0)
 %     f = 3.7358
 %
-%   See also RBFPAIR, RBFMAGNITUDE.
+%   See also RBFPAIR, RBFMAGNITUDE, RBFEVALPOINTS.

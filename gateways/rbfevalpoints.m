@@ -23,21 +23,27 @@
 %   CENTERS. The truncated value must lie in the int32 range, -2^31 to
 %   2^31 - 1, or there are no terms: 2147483647.5 uses all N columns, 2^31
 %   none. NaN, +-Inf and a truncated value of zero or less mean no terms
-%   too. SIGMA is not checked, as in RBFEVAL.
+%   too. SIGMA is not checked; NaN, SIGMA = 0 and CENTERS with no rows give
+%   in F(j) what they give in RBFEVAL.
 %
 %   Exact arithmetic: each point's terms enter its own sum in center order,
 %   each kernel value times its weight, each operation rounded on its own.
 %   Nothing is allocated but F, and no intermediate matrix is formed.
 %
-%   Errors (the message names the argument, what was expected, what came):
+%   Errors, checked in this order (the message names the argument, what
+%   was expected and what came, with a class name whole and every extent
+%   of an empty array):
 %     " 5 inputs required."     not exactly five arguments
 %     " 1 output required."     not exactly one output; assign the result
+%                               (both before any argument is read)
 %     rbfevalpoints:invalidType  WEIGHTS, CENTERS or X not a real, full
 %                               double array, or COUNT or SIGMA not a real,
 %                               full numeric or logical one
-%     rbfevalpoints:emptyScalar  COUNT or SIGMA is empty
+%     rbfevalpoints:emptyScalar  COUNT or SIGMA is empty (each checked with
+%                               its class, the arguments first to last)
 %     rbfevalpoints:tooLarge     CENTERS has 2^31 or more rows, columns or
 %                               elements, or X has 2^31 or more columns
+%                               (X itself may hold 2^31 elements or more)
 %     rbfevalpoints:dimensionMismatch  X's row count is not that of CENTERS
 %     rbfevalpoints:tooShort     with n >= 1: WEIGHTS holds fewer than n values
 %

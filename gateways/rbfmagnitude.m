@@ -33,27 +33,34 @@
 %   rounded on its own; results repeat bit for bit. Rounding can leave the
 %   sum slightly negative for an expansion that cancels, giving NaN.
 %
-%   NaN and zero SIGMA: SIGMA is not checked. With n >= 1, a NaN among the
-%   values read (the first n weights, the first n columns of CENTERS) or a
-%   NaN SIGMA gives NaN (which NaN is not promised); values beyond those are
-%   not read. SIGMA = 0 gives NaN whenever n >= 1, whatever the weights,
+%   NaN and zero SIGMA: SIGMA is not checked (zero, negative, infinite and
+%   NaN widths flow through the IEEE arithmetic). With n >= 1, a NaN among
+%   the values read (the first n weights, the first n columns of CENTERS) or
+%   a NaN SIGMA gives NaN (which NaN is not promised); values beyond those
+%   are not read. SIGMA = 0 gives NaN whenever n >= 1, whatever the weights,
 %   since each center meets itself (0/0). A negative SIGMA acts as its
 %   absolute value.
 %
-%   Errors (the message names the argument, what was expected, what came):
+%   Errors, checked in this order (the message names the argument, what
+%   was expected and what came, with a class name whole and every extent
+%   of an empty array):
 %     " 4 inputs required."        not exactly four arguments
 %     " 1 output required."        not exactly one output; assign the result
+%                                  (both before any argument is read)
 %     rbfmagnitude:invalidType     WEIGHTS or CENTERS not a real, full double
 %                                  array, or COUNT or SIGMA not a real, full
 %                                  numeric or logical one
-%     rbfmagnitude:emptyScalar     COUNT or SIGMA is empty
-%     rbfmagnitude:tooShort        with n >= 1: WEIGHTS holds fewer than n
-%     rbfmagnitude:countTooLarge   n exceeds the columns of CENTERS
+%     rbfmagnitude:emptyScalar     COUNT or SIGMA is empty (each checked with
+%                                  its class, the arguments first to last)
 %     rbfmagnitude:tooLarge        CENTERS has 2^31 or more rows, columns or
 %                                  elements
+%     rbfmagnitude:countTooLarge   n exceeds the columns of CENTERS, e.g.
+%                                  "Argument 'count' asks for 2 terms but
+%                                  'centers' has 1 column."
+%     rbfmagnitude:tooShort        with n >= 1: WEIGHTS holds fewer than n
 %
 %   Example
 %     r = rbfmagnitude([3 4], [0 10], 2, 1)   % k = exp(-100) ~ 0: sqrt(9+16)
 %     r = 5
 %
-%   See also RBFPAIR, RBFEVAL.
+%   See also RBFPAIR, RBFEVAL, RBFEVALPOINTS.

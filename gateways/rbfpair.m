@@ -18,26 +18,31 @@
 %   order, each product and sum rounded on its own, and the two divisions
 %   by SIGMA stay two divisions, so results repeat bit for bit.
 %
-%   NaN and zero SIGMA: SIGMA is not checked. A NaN among the values read
-%   (the first column of X, the first d values of Y) or a NaN SIGMA gives
-%   NaN (which NaN is not promised); values beyond those are not read, so
-%   RBFPAIR([1 NaN], [1 NaN], 1) is 1. SIGMA = 0 gives NaN where the squared
-%   distance is 0 (0/0): equal points, or points so close that the squares
-%   underflow, as in RBFPAIR(1e-170, 0, 0); it gives 0 where the squared
-%   distance is positive. A negative SIGMA acts as its absolute value.
+%   NaN and zero SIGMA: SIGMA is not checked (zero, negative, infinite and
+%   NaN widths flow through the IEEE arithmetic). A NaN among the values
+%   read (the first column of X, the first d values of Y) or a NaN SIGMA
+%   gives NaN (which NaN is not promised); values beyond those are not read,
+%   so RBFPAIR([1 NaN], [1 NaN], 1) is 1. SIGMA = 0 gives NaN where the
+%   squared distance is 0 (0/0): equal points, or points so close that the
+%   squares underflow, as in RBFPAIR(1e-170, 0, 0); it gives 0 where the
+%   squared distance is positive. A negative SIGMA acts as its absolute
+%   value.
 %
-%   Errors (the message names the argument, what was expected, what came):
+%   Errors, checked in this order (the message names the argument, what
+%   was expected and what came, with a class name whole and every extent
+%   of an empty array):
 %     " 3 inputs required."     not exactly three arguments
 %     " 1 output required."     not exactly one output; assign the result
+%                               (both before any argument is read)
 %     rbfpair:invalidType       X or Y not a real, full double array, or
 %                               SIGMA not a real, full numeric or logical one
 %     rbfpair:emptyScalar       SIGMA is empty
+%     rbfpair:tooLarge          X has 2^31 or more rows
 %     rbfpair:tooShort          X has d >= 1 rows and no columns, or Y
 %                               holds fewer than d values
-%     rbfpair:tooLarge          X has 2^31 or more rows
 %
 %   Example
 %     k = rbfpair([0; 0], [3; 4], 5)   % exp(-(25/5)/5) = exp(-1)
 %     k = 0.3679
 %
-%   See also RBFEVAL, RBFMAGNITUDE.
+%   See also RBFEVAL, RBFMAGNITUDE, RBFEVALPOINTS.
