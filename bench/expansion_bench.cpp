@@ -16,9 +16,14 @@
 #include <utility>
 #include <vector>
 
+#include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
-#include "seconds.h"
 #include "rbf_kernel_paths.h"
+#include "seconds.h"
+
+#if RBF_HAVE_AVX2_LANES
+#include <cpuid.h>
+#endif
 
 namespace {
 
@@ -154,29 +159,27 @@ void measure(benchmark::State& state, const std::string& name, double kernels,
   record(name, row);
 }
 
-struct Path {
-  const char* name;
-  rbf::paths::ValueFn value;
-  rbf::paths::NormFn norm;
-};
-
 }  // namespace
 
 namespace {
 
-// The public entry (which picks AVX2 where the CPU has it), then every lane
-// path this build holds: the portable lanes are what MSVC and CPUs without
+struct Path {
+  std::string name;
+  rbf::paths::ValueFn value;
+  rbf::paths::NormFn norm;
+  std::string skip;  // why it does not run here, or empty
+};
+
+// The public entry (which picks the path per call), then every row of the
+// kernel's list of paths: the portable lanes are what MSVC and CPUs without
 // lanes of their own run.
 std::vector<Path> benchmarked_paths() {
-  std::vector<Path> paths = {{"dispatched", rbf::expansion_value, rbf::expansion_norm}};
-#if RBF_HAVE_SSE2_LANES
-  paths.push_back({"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2});
-#endif
-#if RBF_HAVE_NEON_LANES
-  paths.push_back({"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon});
-#endif
-  paths.push_back(
-      {"portable", rbf::paths::expansion_value_portable, rbf::paths::expansion_norm_portable});
+  std::vector<Path> paths = {{"dispatched", rbf::expansion_value, rbf::expansion_norm, ""}};
+  for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
+    std::string skip;
+    if (!path.runs_here) skip = std::string("no ") + path.cpu_needs + " on this CPU";
+    paths.push_back({path.name, path.functions().value, path.functions().norm, skip});
+  }
   return paths;
 }
 
@@ -186,34 +189,64 @@ std::string workload_name(const char* op, const Workload& w) {
   return buf;
 }
 
-// The CPU check runs on every call of a plug-in (nothing is remembered), so
-// its cost is part of every call: each way of asking, per call.
+// The CPU check runs on every call large enough to ask (nothing is
+// remembered), so its cost is part of every such call: each way of asking,
+// per call, and the dispatch of a call too small to ask.
 struct CpuCheck {
   const char* name;
-  bool (*ask)();
+  rbf::cpu::Features (*ask)();
 };
 
 #if RBF_HAVE_AVX2_LANES
 // For comparison only: GCC's builtin, which reads the CPU model a libgcc
 // constructor fills in when the library loads (state the plug-ins avoid).
-bool avx2_by_gcc_cpu_model() {
+rbf::cpu::Features by_gcc_cpu_model() {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2");
+  rbf::cpu::Features found;
+  found.avx2 = __builtin_cpu_supports("avx2");
+  found.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
+  return found;
+}
+
+// For comparison only: the CPU check as it was, AVX2 alone in 4 CPUID leaves
+// (0, 1, 0, 7: <cpuid.h>'s checked calls ask leaf 0 first) and XGETBV.
+rbf::cpu::Features by_cpuid_four_leaves() {
+  unsigned eax, ebx, ecx, edx;
+  rbf::cpu::Features found;
+  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return found;
+  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return found;
+  unsigned xcr0_low, xcr0_high;
+  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
+  if ((xcr0_low & 0x6u) != 0x6u) return found;
+  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return found;
+  found.avx2 = (ebx & bit_AVX2) != 0;
+  return found;
 }
 #endif
+
+rbf::cpu::Features small_call_dispatch() {
+  rbf::cpu::Features found;
+  found.avx2 = rbf::paths::selected_path(2, rbf::cpu::kWorthAskingFrom - 1).width == 4;
+  return found;
+}
 
 std::vector<CpuCheck> cpu_checks() {
   std::vector<CpuCheck> checks;
 #if RBF_HAVE_AVX2_LANES
-  checks.push_back({"avx2_supported (the dispatch's)", rbf::paths::avx2_supported});
+  checks.push_back({"cpu::features (the dispatch's)", rbf::cpu::features});
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
-  checks.push_back({"the system's record", rbf::paths::avx2_reported_by_system});
+  checks.push_back({"the system's record", rbf::cpu::features_by_system});
 #endif
-  checks.push_back({"CPUID + XGETBV", rbf::paths::avx2_reported_by_cpuid});
-  checks.push_back({"__builtin_cpu_supports (not used)", avx2_by_gcc_cpu_model});
+  checks.push_back({"CPUID 1, 7 + XGETBV (AVX2 and AVX-512)", rbf::cpu::features_by_cpuid});
+  checks.push_back({"CPUID 0, 1, 0, 7 + XGETBV (as before, AVX2 only)", by_cpuid_four_leaves});
+  checks.push_back({"__builtin_cpu_supports (not used)", by_gcc_cpu_model});
 #endif
+  checks.push_back({"dispatch of a call too small to ask", small_call_dispatch});
   return checks;
 }
+
+// The paths this CPU does not run, and why.
+std::vector<std::string> g_skipped;
 
 // The final run of each check, by name.
 std::vector<std::pair<std::string, double>> g_check_ns;
@@ -232,7 +265,7 @@ void register_all() {
   for (const CpuCheck& check : cpu_checks()) {
     benchmark::RegisterBenchmark(("cpu check: " + std::string(check.name)).c_str(),
                                  [check](benchmark::State& state) {
-                                   bool answer = false;
+                                   rbf::cpu::Features answer;
                                    for (auto _ : state) {
                                      answer = check.ask();
                                      benchmark::DoNotOptimize(answer);
@@ -249,6 +282,16 @@ void register_all() {
                                  });
   }
   for (const Path& path : benchmarked_paths()) {
+    if (!path.skip.empty()) {
+      benchmark::RegisterBenchmark(("all workloads " + path.name).c_str(),
+                                   [path](benchmark::State& state) {
+                                     state.SkipWithError(("skipped: " + path.skip).c_str());
+                                     for (auto _ : state) {
+                                     }
+                                   });
+      g_skipped.push_back(path.name + ": " + path.skip);
+      continue;
+    }
     for (const Workload& w : kValueWorkloads) {
       const std::string name = workload_name("value", w) + " " + path.name;
       benchmark::RegisterBenchmark(name.c_str(), [w, path, name](benchmark::State& state) {
@@ -286,6 +329,71 @@ void register_all() {
                 [&] { return rbf::paths::expansion_norm_plain(wt, c, w.d, w.n, w.sigma); });
       })->UseManualTime()->Unit(benchmark::kMillisecond);
     }
+  }
+}
+
+// Small calls, where the CPU check may cost more than AVX2 gains: the
+// time per call of the baseline lanes and of AVX2 (without asking), taken in
+// turn, for value calls of n centers and norm calls of n centers (n * n
+// kernel values). rbf_cpu_features.h's kWorthAskingFrom is chosen from this table
+// and the cost per check above.
+void print_small_calls() {
+  const std::vector<Path> paths = benchmarked_paths();
+  const Path* avx2 = nullptr;
+  const Path* baseline = nullptr;
+  for (const Path& path : paths) {
+    if (path.name == "avx2" && path.skip.empty()) avx2 = &path;
+    if (path.name == "sse2") baseline = &path;
+  }
+  if (avx2 == nullptr || baseline == nullptr) {
+    std::printf("\nsmall calls: no AVX2 and SSE2 lanes to compare here\n");
+    return;
+  }
+  std::printf("\nSmall calls, ns per call (median of %d runs taken in turn):\n\n"
+              "| call | d | kernel values | sse2 | avx2 | avx2 / sse2 |\n|---|---|---|---|---|---|\n",
+              g_repetitions);
+  struct Small {
+    bool norm;
+    int32_t d, n;
+  };
+  std::vector<Small> calls;
+  for (int32_t d : {2, 8, 32}) {
+    for (int32_t n : {1, 2, 4, 8, 16, 24, 32, 48, 64, 96, 128, 256}) calls.push_back({false, d, n});
+    for (int32_t n : {2, 4, 6, 8, 12, 16}) calls.push_back({true, d, n});
+  }
+  for (const Small& call : calls) {
+    const Inputs in = random_inputs({call.d, call.n, 1.0});
+    const double sigma = std::sqrt(2.0 * call.d);
+    const double* w = in.weights.data();
+    const double* c = in.centers.data();
+    const double* x = in.x.data();
+    const int reps = std::max(200, 200000 / (call.norm ? call.n * call.n : call.n) / call.d);
+    auto time = [&](const Path& path) {
+      double sink = 0.0;
+      const double t = seconds([&] {
+        for (int r = 0; r < reps; ++r) {
+          sink = sink + (call.norm ? path.norm(w, c, call.d, call.n, sigma)
+                                   : path.value(w, c, call.d, call.n, x, sigma));
+        }
+      });
+      benchmark::DoNotOptimize(sink);
+      return 1e9 * t / reps;
+    };
+    std::vector<double> sse2_ns, avx2_ns, ratio;
+    for (int run = 0; run < std::max(5, g_repetitions); ++run) {
+      const double a = time(*baseline);
+      const double b = time(*avx2);
+      sse2_ns.push_back(a);
+      avx2_ns.push_back(b);
+      ratio.push_back(b / a);
+    }
+    auto median = [](std::vector<double> v) {
+      std::sort(v.begin(), v.end());
+      return v[v.size() / 2];
+    };
+    std::printf("| %s | %d | %lld | %.1f | %.1f | %.2f |\n", call.norm ? "norm" : "value", call.d,
+                static_cast<long long>(call.norm ? int64_t{call.n} * call.n : call.n),
+                median(sse2_ns), median(avx2_ns), median(ratio));
   }
 }
 
@@ -331,9 +439,11 @@ int main(int argc, char** argv) {
     }
     std::printf(" |\n");
   }
+  for (const std::string& skipped : g_skipped) std::printf("\nskipped %s\n", skipped.c_str());
   if (!g_check_ns.empty()) {
-    std::printf("\n| AVX2 check | ns per call |\n|---|---|\n");
+    std::printf("\n| CPU check | ns per call |\n|---|---|\n");
     for (const auto& [name, ns] : g_check_ns) std::printf("| %s | %.1f |\n", name.c_str(), ns);
   }
+  print_small_calls();
   return 0;
 }

@@ -1,7 +1,7 @@
 // The block algorithm over AVX2 lanes: 4 centers a vector. Compiled for AVX2
 // whatever the build's baseline (a target attribute, so that mkoctfile and
 // mex builds, which pass one set of flags to every file, need nothing
-// more); rbf_kernel.cpp calls it only after avx2_supported() says the CPU
+// more); the dispatch takes it only where the CPU check says the CPU
 // and OS run it.
 #include "rbf_compiler.h"
 
@@ -14,12 +14,7 @@
 
 #include "rbf_kernel.h"
 
-#if defined(__clang__)
-#pragma clang attribute push(__attribute__((target("avx2"))), apply_to = function)
-#else
-#pragma GCC push_options
-#pragma GCC target("avx2")
-#endif
+RBF_TARGET_BEGIN("avx2")
 
 namespace rbf {
 namespace avx2 {
@@ -79,31 +74,10 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace avx2
-
-namespace paths {
-
-double expansion_value_avx2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return avx2::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return avx2::expansion_norm(weights, centers, d, n, sigma);
-}
-
-void kernel_values_avx2(const double* centers, int32_t d, int32_t n, const double* x,
-                        double sigma, double* values) {
-  avx2::kernel_values(centers, d, n, x, sigma, values);
-}
-
-}  // namespace paths
 }  // namespace rbf
 
-#if defined(__clang__)
-#pragma clang attribute pop
-#else
-#pragma GCC pop_options
-#endif
+RBF_TARGET_END
+
+RBF_LANE_PATH(avx2)
 
 #endif  // RBF_HAVE_AVX2_LANES

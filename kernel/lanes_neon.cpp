@@ -59,25 +59,8 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace neon
-
-namespace paths {
-
-double expansion_value_neon(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return neon::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return neon::expansion_norm(weights, centers, d, n, sigma);
-}
-
-void kernel_values_neon(const double* centers, int32_t d, int32_t n, const double* x,
-                        double sigma, double* values) {
-  neon::kernel_values(centers, d, n, x, sigma, values);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(neon)
 
 #endif  // RBF_HAVE_NEON_LANES

@@ -120,23 +120,6 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace portable
-
-namespace paths {
-
-double expansion_value_portable(const double* weights, const double* centers, int32_t d,
-                                int32_t n, const double* x, double sigma) {
-  return portable::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
-                               int32_t n, double sigma) {
-  return portable::expansion_norm(weights, centers, d, n, sigma);
-}
-
-void kernel_values_portable(const double* centers, int32_t d, int32_t n, const double* x,
-                            double sigma, double* values) {
-  portable::kernel_values(centers, d, n, x, sigma, values);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(portable)

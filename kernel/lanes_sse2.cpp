@@ -54,25 +54,8 @@ struct Lanes {
 #include "rbf_kernel_lanes.inc"
 
 }  // namespace sse2
-
-namespace paths {
-
-double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma) {
-  return sse2::expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma) {
-  return sse2::expansion_norm(weights, centers, d, n, sigma);
-}
-
-void kernel_values_sse2(const double* centers, int32_t d, int32_t n, const double* x,
-                        double sigma, double* values) {
-  sse2::kernel_values(centers, d, n, x, sigma, values);
-}
-
-}  // namespace paths
 }  // namespace rbf
+
+RBF_LANE_PATH(sse2)
 
 #endif  // RBF_HAVE_SSE2_LANES

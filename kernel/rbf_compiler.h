@@ -37,6 +37,16 @@
 #define RBF_ALWAYS_INLINE __attribute__((always_inline)) inline
 #define RBF_PRAGMA(text) _Pragma(#text)
 #define RBF_UNROLL(count) RBF_PRAGMA(GCC unroll count)
+// The functions between these two are compiled for an instruction set beyond
+// the build's baseline (e.g. "avx2"), whatever flags the build passes.
+#if defined(__clang__)
+#define RBF_TARGET_BEGIN(isa) \
+  RBF_PRAGMA(clang attribute push(__attribute__((target(isa))), apply_to = function))
+#define RBF_TARGET_END RBF_PRAGMA(clang attribute pop)
+#else
+#define RBF_TARGET_BEGIN(isa) RBF_PRAGMA(GCC push_options) RBF_PRAGMA(GCC target(isa))
+#define RBF_TARGET_END RBF_PRAGMA(GCC pop_options)
+#endif
 #elif defined(_MSC_VER)
 #define RBF_ALWAYS_INLINE __forceinline
 #define RBF_UNROLL(count)

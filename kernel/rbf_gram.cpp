@@ -67,16 +67,19 @@ void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, in
 
 }  // namespace paths
 
+// The path is chosen once for the whole range, by the kernel values it holds.
 void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
                            int32_t j1, double sigma, double* k) {
-  paths::kernel_matrix_columns_on(paths::selected_kernel_values_path(), a, d, m, b, j0, j1, sigma,
-                                  k);
+  const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
+  paths::kernel_matrix_columns_on(paths::selected_path(d, values).kernel_values, a, d, m, b, j0,
+                                  j1, sigma, k);
 }
 
 void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,
                                      int32_t j1, double sigma, double* k) {
-  paths::kernel_matrix_symmetric_columns_on(paths::selected_kernel_values_path(), a, d, m, j0,
-                                            j1, sigma, k);
+  const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
+  paths::kernel_matrix_symmetric_columns_on(paths::selected_path(d, values).kernel_values, a, d,
+                                            m, j0, j1, sigma, k);
 }
 
 }  // namespace rbf

@@ -1,6 +1,7 @@
 // Gaussian-kernel arithmetic on raw arrays: no host types, no state, no
 // allocation. Every function returns exactly the bits of the loop order
-// documented beside it; faster paths inside rbf_kernel.cpp must keep them.
+// documented beside it; the faster paths under it (rbf_kernel_paths.h) must
+// keep them.
 //
 // Points are `d` consecutive doubles. A center matrix is column-major with
 // `d` rows: center i starts at element i*d. Counts are 32-bit signed and a

@@ -1,16 +1,27 @@
-// Internal to the kernel: every compiled path of the two expansions and of
-// a kernel matrix's column, so that tests and benchmarks can call each one
-// directly. rbf_kernel.h's expansion_value, expansion_norm and kernel
-// matrices pick among them per call; all return the bits of the plain loops.
+// Internal to the kernel: the floors under rbf_kernel.h and the one list of
+// lane paths, so that the dispatch, the tests and the benchmarks walk the same
+// rows. Every path returns the bits of the plain loops.
 //
-// Which lane paths a build holds (each is a file of its own, kernel/lanes_*.cpp,
-// that compiles to nothing where its macro is 0):
-//   portable  every build: standard C++ on plain arrays of doubles
-//   sse2      x86-64 with GCC or clang (SSE2 is the x86-64 baseline)
-//   avx2      the same builds, called only where the CPU and OS run AVX2
+//   rbf_arithmetic.cpp    bottom: squared_distance, gaussian_kernel and the
+//                         plain loops, which everything above may call
+//   lanes_*.cpp           one file per instruction set, each compiling the one
+//                         block algorithm of rbf_kernel_lanes.inc over its lanes
+//   rbf_cpu_features.cpp  the CPU check: which optional lanes this CPU runs
+//   rbf_dispatch.cpp      top: the list of lane paths, the choice per call and
+//                         rbf_kernel.h's expansions
+//   rbf_gram.cpp          top, beside it: rbf_kernel.h's kernel matrices, one
+//                         kernel-values call of the chosen path per column
+//
+// Which lane sets a build holds (each lanes file compiles to nothing where its
+// macro is 0):
+//   avx512    x86-64 with GCC or clang; run only where the CPU and OS run
+//             AVX-512F and AVX-512VL
+//   avx2      the same builds; run only where the CPU and OS run AVX2
+//   sse2      the same builds (SSE2 is the x86-64 baseline)
 //   neon      aarch64 (NEON is the aarch64 baseline)
-// RBF_PORTABLE_ONLY builds the portable path alone (with the plain loop), as
-// a compiler or CPU without any of the others gets it.
+//   portable  every build: standard C++ on plain arrays of doubles
+// RBF_PORTABLE_ONLY builds the portable lanes alone (with the plain loop), as
+// a compiler or CPU without any of the others gets them.
 #ifndef RBF_KERNEL_PATHS_H
 #define RBF_KERNEL_PATHS_H
 
@@ -21,23 +32,11 @@
 #if !defined(RBF_PORTABLE_ONLY) && defined(__x86_64__) && defined(__GNUC__)
 #define RBF_HAVE_SSE2_LANES 1
 #define RBF_HAVE_AVX2_LANES 1
+#define RBF_HAVE_AVX512_LANES 1
 #else
 #define RBF_HAVE_SSE2_LANES 0
 #define RBF_HAVE_AVX2_LANES 0
-#endif
-
-// Where the system keeps its own record of the CPU features it found, and
-// whether the OS saves their registers: glibc's dynamic loader from 2.33 on,
-// and Windows (IsProcessorFeaturePresent).
-#if RBF_HAVE_AVX2_LANES && defined(__GLIBC__) && \
-    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-#define RBF_HAVE_SYSTEM_CPU_FEATURES 1
-#define RBF_SYSTEM_CPU_FEATURES_GLIBC 1
-#elif RBF_HAVE_AVX2_LANES && defined(_WIN32)
-#define RBF_HAVE_SYSTEM_CPU_FEATURES 1
-#define RBF_SYSTEM_CPU_FEATURES_WINDOWS 1
-#else
-#define RBF_HAVE_SYSTEM_CPU_FEATURES 0
+#define RBF_HAVE_AVX512_LANES 0
 #endif
 
 #if !defined(RBF_PORTABLE_ONLY) && (defined(__aarch64__) || defined(_M_ARM64))
@@ -47,6 +46,10 @@
 #endif
 
 namespace rbf {
+namespace cpu {
+struct Features;
+}
+
 namespace paths {
 
 // The largest argument whose exp is +0 with glibc's libm (exp rounds values
@@ -64,11 +67,15 @@ using NormFn = double (*)(const double* weights, const double* centers, int32_t 
 using KernelValuesFn = void (*)(const double* centers, int32_t d, int32_t n, const double* x,
                                 double sigma, double* values);
 
-// The path expansion_value / expansion_norm / the kernel matrices take for a call made now, on
-// this CPU: a caller that evaluates many expansions in one call asks once.
-ValueFn selected_value_path();
-NormFn selected_norm_path();
-KernelValuesFn selected_kernel_values_path();
+// What one path computes, with the name and width of the lanes it was
+// compiled for (as the lanes file itself says them).
+struct PathFunctions {
+  const char* lanes;
+  int width;
+  ValueFn value;
+  NormFn norm;
+  KernelValuesFn kernel_values;
+};
 
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
@@ -78,54 +85,61 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
 void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
                          double sigma, double* values);
 
-// Blocks of centers in lanes, one center a lane, over the one block
-// algorithm of rbf_kernel_lanes.inc.
-double expansion_value_portable(const double* weights, const double* centers, int32_t d,
-                                int32_t n, const double* x, double sigma);
-double expansion_norm_portable(const double* weights, const double* centers, int32_t d,
-                               int32_t n, double sigma);
-void kernel_values_portable(const double* centers, int32_t d, int32_t n, const double* x,
-                            double sigma, double* values);
+// The entry points of one lane set: `lanes` is the namespace in which its
+// lanes file compiled rbf_kernel_lanes.inc. Each lanes file ends with one
+// RBF_LANE_PATH(name) line, after any target attribute of its own is popped
+// (the dispatch calls <name>_path() on every CPU).
+#define RBF_LANE_PATH(lanes)                                                  \
+  namespace rbf {                                                             \
+  namespace paths {                                                           \
+  PathFunctions lanes##_path() {                                              \
+    return {#lanes, lanes::Lanes::kWidth, lanes::block_expansion_value,       \
+            lanes::block_expansion_norm, lanes::block_kernel_values};         \
+  }                                                                           \
+  }                                                                           \
+  }
 
-#if RBF_HAVE_SSE2_LANES
-double expansion_value_sse2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma);
-double expansion_norm_sse2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma);
-void kernel_values_sse2(const double* centers, int32_t d, int32_t n, const double* x,
-                        double sigma, double* values);
-#endif
+PathFunctions plain_path();
+PathFunctions portable_path();
+PathFunctions sse2_path();
+PathFunctions avx2_path();
+PathFunctions avx512_path();
+PathFunctions neon_path();
 
-#if RBF_HAVE_AVX2_LANES
-// Only where avx2_supported().
-double expansion_value_avx2(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma);
-double expansion_norm_avx2(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma);
-void kernel_values_avx2(const double* centers, int32_t d, int32_t n, const double* x,
-                        double sigma, double* values);
-// Asked afresh on every call (nothing is kept): the CPU has AVX2 and the OS
-// saves the AVX registers. Where the system keeps a record of the CPU
-// features it found (glibc's loader from 2.33 on, Windows), that is read (a
-// few ns); elsewhere CPUID is asked, which a virtual machine's hypervisor
-// answers (microseconds).
-bool avx2_supported();
-bool avx2_reported_by_cpuid();
-#if RBF_HAVE_SYSTEM_CPU_FEATURES
-bool avx2_reported_by_system();
-#endif
-#endif
+// One row of the list: a compiled path (its functions, asked of its lanes
+// file only for the row taken, which keeps building the list to a few
+// stores), what it needs of the CPU ("" when it runs on every CPU the build
+// runs on), whether this CPU runs it, and the fewest coordinates for which
+// the dispatch takes it.
+struct LanePath {
+  const char* name;
+  PathFunctions (*functions)();
+  const char* cpu_needs;
+  bool runs_here;
+  int32_t from_coordinates;
+};
 
-#if RBF_HAVE_NEON_LANES
-double expansion_value_neon(const double* weights, const double* centers, int32_t d,
-                            int32_t n, const double* x, double sigma);
-double expansion_norm_neon(const double* weights, const double* centers, int32_t d,
-                           int32_t n, double sigma);
-void kernel_values_neon(const double* centers, int32_t d, int32_t n, const double* x,
-                        double sigma, double* values);
-#endif
+struct LanePathList {
+  static constexpr int kCapacity = 8;
+  LanePath rows[kCapacity];
+  int count = 0;
+  const LanePath* begin() const { return rows; }
+  const LanePath* end() const { return rows + count; }
+};
 
-// rbf_kernel.h's kernel matrices over a path of one's choosing.
+// Every compiled path, in the dispatch's order of preference (the plain loop
+// last), with runs_here as `cpu` says. Built afresh on each call: no table of
+// pointers in static data.
+LanePathList lane_paths(const cpu::Features& cpu);
+
+// The path expansion_value and expansion_norm take for a call over `d`
+// coordinates and `kernel_values` kernel values, made now on this CPU: the
+// first row that runs here and takes d. Below cpu::kWorthAskingFrom kernel
+// values the CPU is not asked, and the first row every CPU runs is taken
+// (the same bits).
+PathFunctions selected_path(int32_t d, int64_t kernel_values);
+
+// rbf_kernel.h's kernel matrices over a kernel-values path of one's choosing.
 void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
                               const double* b, int32_t j0, int32_t j1, double sigma, double* k);
 void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, int32_t d,

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rbf_kernel.h"
+#include "rbf_cpu_features.h"
 #include "rbf_kernel_paths.h"
 
 namespace {
@@ -124,22 +125,15 @@ TEST(Allocation, NormOfManyCentersAllocatesNothing) {
               norm = rbf::expansion_norm(c.weights.data(), c.centers.data(), d, n, sigma);
             }));
   EXPECT_GT(norm, 0.0);
-#if RBF_HAVE_SSE2_LANES
-  EXPECT_EQ(0, allocations_during([&] {
-              norm = rbf::paths::expansion_norm_sse2(c.weights.data(), c.centers.data(), d, n, sigma);
-            }));
-#endif
-  // The plain loop calls exp on every pair: a tenth of the centers keeps it
-  // (and the portable lanes, where they are not the dispatched path, under an
-  // emulator) short.
-  EXPECT_EQ(0, allocations_during([&] {
-              norm = rbf::paths::expansion_norm_plain(c.weights.data(), c.centers.data(), d, n / 10,
-                                                      sigma);
-            }));
-  EXPECT_EQ(0, allocations_during([&] {
-              norm = rbf::paths::expansion_norm_portable(c.weights.data(), c.centers.data(), d,
-                                                         n / 10, sigma);
-            }));
+  // Every other path this CPU runs, on a tenth of the centers: the plain
+  // loop calls exp on every pair, and the portable lanes may run under an
+  // emulator.
+  for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
+    if (!path.runs_here) continue;
+    EXPECT_EQ(0, allocations_during([&] {
+                norm = path.functions().norm(c.weights.data(), c.centers.data(), d, n / 10, sigma);
+              })) << path.name;
+  }
 }
 
 // Many points against many centers: the idiom's n x m distance matrix would

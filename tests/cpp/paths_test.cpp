@@ -1,6 +1,6 @@
-// Every compiled path of the expansions and of the kernel matrix's columns
-// (plain loop, portable lanes, and the SSE2, AVX2 or NEON lanes where the
-// build has them)
+// Every compiled path of the expansions and of a kernel matrix's columns
+// (plain loop, portable lanes, and the SSE2, AVX2, AVX-512 or NEON lanes
+// where the build has them), as the kernel's own list of paths names them,
 // against the reference loops, bit for bit, on the inputs where blocked code
 // goes wrong: every remainder of the coordinate and center blocks, specials
 // in any lane, and kernel values that underflow, sit at the underflow
@@ -15,46 +15,30 @@
 #include <vector>
 
 #include "bit_checks.h"
+#include "rbf_cpu_features.h"
 #include "rbf_kernel_paths.h"
 #include "reference.h"
 
 namespace {
 
-struct Path {
-  const char* name;
-  rbf::paths::ValueFn value;
-  rbf::paths::NormFn norm;
-  rbf::paths::KernelValuesFn kernel_values;
-  bool (*runs_here)();
-};
+using rbf::paths::LanePath;
 
-void PrintTo(const Path& path, std::ostream* out) { *out << path.name; }
+void PrintTo(const LanePath& path, std::ostream* out) { *out << path.name; }
 
-bool always() { return true; }
+// The kernel's own list of compiled paths, as this CPU answers.
+std::vector<LanePath> compiled_paths() {
+  const rbf::paths::LanePathList list = rbf::paths::lane_paths(rbf::cpu::features());
+  return std::vector<LanePath>(list.begin(), list.end());
+}
 
-const Path kPaths[] = {
-    {"plain", rbf::paths::expansion_value_plain, rbf::paths::expansion_norm_plain,
-     rbf::paths::kernel_values_plain, always},
-    {"portable", rbf::paths::expansion_value_portable, rbf::paths::expansion_norm_portable,
-     rbf::paths::kernel_values_portable, always},
-#if RBF_HAVE_SSE2_LANES
-    {"sse2", rbf::paths::expansion_value_sse2, rbf::paths::expansion_norm_sse2,
-     rbf::paths::kernel_values_sse2, always},
-#endif
-#if RBF_HAVE_AVX2_LANES
-    {"avx2", rbf::paths::expansion_value_avx2, rbf::paths::expansion_norm_avx2,
-     rbf::paths::kernel_values_avx2, rbf::paths::avx2_supported},
-#endif
-#if RBF_HAVE_NEON_LANES
-    {"neon", rbf::paths::expansion_value_neon, rbf::paths::expansion_norm_neon,
-     rbf::paths::kernel_values_neon, always},
-#endif
-};
-
-class ExpansionPath : public testing::TestWithParam<Path> {
+class ExpansionPath : public testing::TestWithParam<LanePath> {
  protected:
   void SetUp() override {
-    if (!GetParam().runs_here()) GTEST_SKIP() << GetParam().name << " does not run on this CPU";
+    if (!GetParam().runs_here) {
+      GTEST_SKIP() << "no " << GetParam().cpu_needs
+                   << " on this CPU (or the OS does not save its registers): the "
+                   << GetParam().name << " lanes do not run here";
+    }
   }
 };
 
@@ -75,7 +59,7 @@ double sigma_for(Regime regime, int32_t d, Sampler& sample) {
 }
 
 TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(31337);
   const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
                                  17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
@@ -113,7 +97,7 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
 // results stay those of the reference. No specials: over this many terms
 // one would make every result NaN, which matches any NaN.
 TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(2024);
   struct Shape {
     int32_t d, n;
@@ -143,7 +127,7 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
 // value (sigma = 1) is still the smallest subnormal: a threshold one step
 // off gives a different sum.
 TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   const double root = std::sqrt(-rbf::paths::kExpUnderflowArgument);
   std::vector<double> centers;
   double t = root;
@@ -174,7 +158,7 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
 // same inputs as the expansions: every remainder of the blocks, specials in
 // any lane, centers equal to x. Nothing is written past the n values.
 TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(4242);
   const int32_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 49, 64, 65};
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
@@ -210,7 +194,7 @@ TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
 // random ranges of columns: every entry K(i, j) is the reference kernel of
 // A(:, i) and B(:, j) (for the symmetric form, of A(:, i) and A(:, j)).
 TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(99);
   NumberTally general, symmetric;
   for (int trial = 0; trial < 240; ++trial) {
@@ -266,7 +250,7 @@ TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
 }
 
 TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
-  const Path& path = GetParam();
+  const rbf::paths::PathFunctions path = GetParam().functions();
   for (int32_t n : {0, -1, -2147483647 - 1}) {
     EXPECT_SAME_BITS(0.0, path.value(nullptr, nullptr, 3, n, nullptr, 1.0)) << n;
     EXPECT_SAME_BITS(0.0, path.norm(nullptr, nullptr, 3, n, 1.0)) << n;
@@ -283,43 +267,86 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(kPaths),
-                         [](const testing::TestParamInfo<Path>& info) {
+INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(compiled_paths()),
+                         [](const testing::TestParamInfo<LanePath>& info) {
                            return std::string(info.param.name);
                          });
 
-// Each call takes the widest compiled path this CPU runs.
-TEST(Dispatch, SelectsTheWidestPathThisCpuRuns) {
-  rbf::paths::ValueFn value = rbf::paths::expansion_value_portable;
-  rbf::paths::NormFn norm = rbf::paths::expansion_norm_portable;
-  rbf::paths::KernelValuesFn kernel_values = rbf::paths::kernel_values_portable;
-#if RBF_HAVE_NEON_LANES
-  value = rbf::paths::expansion_value_neon;
-  norm = rbf::paths::expansion_norm_neon;
-  kernel_values = rbf::paths::kernel_values_neon;
-#endif
-#if RBF_HAVE_SSE2_LANES
-  value = rbf::paths::expansion_value_sse2;
-  norm = rbf::paths::expansion_norm_sse2;
-  kernel_values = rbf::paths::kernel_values_sse2;
-#endif
-#if RBF_HAVE_AVX2_LANES
-  if (rbf::paths::avx2_supported()) {
-    value = rbf::paths::expansion_value_avx2;
-    norm = rbf::paths::expansion_norm_avx2;
-    kernel_values = rbf::paths::kernel_values_avx2;
+// The list itself: each row runs the lanes it names, compiled for their
+// width, in order of preference (no row after a narrower one), each lane set
+// once, the baseline rows for every CPU and the plain loop last.
+TEST(LanePaths, EachRowRunsTheLanesItNamesWidestFirst) {
+  const std::vector<LanePath> paths = compiled_paths();
+  ASSERT_GE(paths.size(), 2u);
+  EXPECT_STREQ("plain", paths.back().name);
+  EXPECT_STREQ("portable", paths[paths.size() - 2].name);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const LanePath& path = paths[i];
+    EXPECT_STREQ(path.name, path.functions().lanes) << "row " << i;
+    if (path.cpu_needs[0] == '\0') EXPECT_TRUE(path.runs_here) << path.name;
+    if (i > 0) EXPECT_LE(path.functions().width, paths[i - 1].functions().width) << path.name;
+    for (std::size_t j = 0; j < i; ++j) {
+      EXPECT_STRNE(paths[j].name, path.name);
+      EXPECT_NE(paths[j].functions().value, path.functions().value) << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].functions().norm, path.functions().norm) << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].functions().kernel_values, path.functions().kernel_values)
+          << paths[j].name << " " << path.name;
+    }
   }
-#endif
-  EXPECT_EQ(value, rbf::paths::selected_value_path());
-  EXPECT_EQ(norm, rbf::paths::selected_norm_path());
-  EXPECT_EQ(kernel_values, rbf::paths::selected_kernel_values_path());
 }
+
+// What the CPU says is asked once a call is large enough: each call takes
+// the first row of the list that runs here and takes its coordinates; a
+// smaller call takes the first row that every CPU runs, without asking.
+TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
+  const rbf::paths::LanePathList asked = rbf::paths::lane_paths(rbf::cpu::features());
+  const rbf::paths::LanePathList unasked = rbf::paths::lane_paths(rbf::cpu::Features{});
+  auto first_taking = [](const rbf::paths::LanePathList& list, int32_t d) {
+    for (const LanePath& path : list) {
+      if (path.runs_here && d >= path.from_coordinates) return path;
+    }
+    return *(list.end() - 1);
+  };
+  for (int32_t d : {-1, 0, 1, 2, 8, 9, 32}) {
+    for (int64_t values : {int64_t{0}, rbf::cpu::kWorthAskingFrom - 1, rbf::cpu::kWorthAskingFrom,
+                           int64_t{1} << 40}) {
+      const LanePath expected =
+          first_taking(values >= rbf::cpu::kWorthAskingFrom ? asked : unasked, d);
+      const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, values);
+      EXPECT_STREQ(expected.name, taken.lanes) << "d=" << d << " kernel values=" << values;
+      EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
+      EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
+      EXPECT_EQ(expected.functions().kernel_values, taken.kernel_values) << expected.name;
+    }
+  }
+  // Unasked, only the rows every CPU runs may be taken.
+  for (const LanePath& path : unasked) EXPECT_EQ(path.cpu_needs[0] == '\0', path.runs_here) << path.name;
+}
+
+#if RBF_HAVE_AVX512_LANES
+// On a CPU with every feature, the list gives AVX-512 only beyond 8
+// coordinates (where they measured faster than AVX2) and AVX2 below.
+TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
+  rbf::cpu::Features every;
+  every.avx2 = every.avx512 = true;
+  for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
+    for (const LanePath& path : rbf::paths::lane_paths(every)) {
+      if (!path.runs_here || d < path.from_coordinates) continue;
+      EXPECT_STREQ(d >= 9 ? "avx512" : "avx2", path.name) << "d=" << d;
+      break;
+    }
+  }
+}
+#endif
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 // The system's record and the CPU's own answer are two ways of asking the
-// same question.
-TEST(Dispatch, SystemAndCpuidAgreeOnAvx2) {
-  EXPECT_EQ(rbf::paths::avx2_reported_by_cpuid(), rbf::paths::avx2_reported_by_system());
+// same questions.
+TEST(CpuFeatures, SystemAndCpuidAgree) {
+  const rbf::cpu::Features system = rbf::cpu::features_by_system();
+  const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
+  EXPECT_EQ(cpuid.avx2, system.avx2);
+  EXPECT_EQ(cpuid.avx512, system.avx512);
 }
 #endif
 

@@ -1,0 +1,112 @@
+// The block algorithm over AVX-512 lanes: 8 centers a vector. Compiled for
+// AVX-512F and AVX-512VL whatever the build's baseline (a target attribute,
+// as in lanes_avx2.cpp); the dispatch takes it only where the CPU check says
+// the CPU and OS run it, and only beyond 8 coordinates.
+#include "rbf_compiler.h"
+
+#include "rbf_kernel_paths.h"
+
+#if RBF_HAVE_AVX512_LANES
+
+#include <cmath>
+
+// GCC 12's AVX-512 intrinsics start some results from a deliberately
+// undefined vector, which its own -W(maybe-)uninitialized reports at every use.
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuninitialized"
+#endif
+#include <immintrin.h>
+
+#include "rbf_kernel.h"
+
+RBF_TARGET_BEGIN("avx512f,avx512vl")
+
+namespace rbf {
+namespace avx512 {
+
+struct Lanes {
+  using V = __m512d;
+  static constexpr int kWidth = 8;
+  static constexpr int kGroupsInFlight = 4;
+  static constexpr int kGroupsInFlightManyCoordinates = 2;
+  static V zero() { return _mm512_setzero_pd(); }
+  static V broadcast(double a) { return _mm512_set1_pd(a); }
+  static V load(const double* p) { return _mm512_loadu_pd(p); }
+  // The first `count` (1 to 7) values at p, the other lanes +0; the masked
+  // lanes are not read, so nothing past the array is touched.
+  static V load_first(const double* p, int32_t count) {
+    return _mm512_maskz_loadu_pd(static_cast<__mmask8>((1u << count) - 1), p);
+  }
+  static void store(double* p, V a) { _mm512_storeu_pd(p, a); }
+  static V add(V a, V b) { return _mm512_add_pd(a, b); }
+  static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
+  static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
+  static V div(V a, V b) { return _mm512_div_pd(a, b); }
+  // The sign bit flipped (the double-precision xor is AVX-512DQ's).
+  static V negate(V a) {
+    return _mm512_castsi512_pd(_mm512_xor_si512(
+        _mm512_castpd_si512(a), _mm512_set1_epi64(static_cast<long long>(0x8000000000000000ull))));
+  }
+  // The unpacks work within 128-bit quarters and leave the centers in lane
+  // order 0, 4, 1, 5, 2, 6, 3, 7, which center_order puts back.
+  static V broadcast_pair(const double* x) {
+    return _mm512_castps_pd(_mm512_broadcast_f32x4(_mm_castpd_ps(_mm_loadu_pd(x))));
+  }
+  static V unpack_low(V a, V b) { return _mm512_unpacklo_pd(a, b); }
+  static V unpack_high(V a, V b) { return _mm512_unpackhi_pd(a, b); }
+  static V center_order(V a) {
+    return _mm512_permutexvar_pd(_mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7), a);
+  }
+  // rows[c] lane l becomes rows[l] lane c: pairs within quarters, then
+  // quarters across pairs of rows, then halves.
+  static void transpose(V rows[8]) {
+    V t[8];
+RBF_UNROLL(8)
+    for (int r = 0; r < 8; r += 2) {
+      t[r] = _mm512_unpacklo_pd(rows[r], rows[r + 1]);
+      t[r + 1] = _mm512_unpackhi_pd(rows[r], rows[r + 1]);
+    }
+    const __m512i low_quarters = _mm512_setr_epi64(0, 1, 8, 9, 4, 5, 12, 13);
+    const __m512i high_quarters = _mm512_setr_epi64(2, 3, 10, 11, 6, 7, 14, 15);
+    V u[8];
+RBF_UNROLL(8)
+    for (int r = 0; r < 8; r += 4) {
+      u[r] = _mm512_permutex2var_pd(t[r], low_quarters, t[r + 2]);
+      u[r + 1] = _mm512_permutex2var_pd(t[r + 1], low_quarters, t[r + 3]);
+      u[r + 2] = _mm512_permutex2var_pd(t[r], high_quarters, t[r + 2]);
+      u[r + 3] = _mm512_permutex2var_pd(t[r + 1], high_quarters, t[r + 3]);
+    }
+RBF_UNROLL(8)
+    for (int c = 0; c < 4; ++c) {
+      rows[c] = _mm512_shuffle_f64x2(u[c], u[c + 4], 0x44);
+      rows[c + 4] = _mm512_shuffle_f64x2(u[c], u[c + 4], 0xee);
+    }
+  }
+  // Writes the kernel values known without exp (1 at a zero argument, +0 at
+  // or below the underflow argument, +0 as a placeholder elsewhere) and
+  // returns the lanes that still need exp: NaN and everything in between.
+  static unsigned exact_kernel_values(V arg, double* kv) {
+    const __mmask8 at_zero = _mm512_cmp_pd_mask(arg, _mm512_setzero_pd(), _CMP_EQ_OQ);
+    const __mmask8 underflows =
+        _mm512_cmp_pd_mask(arg, _mm512_set1_pd(paths::kExpUnderflowArgument), _CMP_LE_OQ);
+    _mm512_storeu_pd(kv, _mm512_maskz_mov_pd(at_zero, _mm512_set1_pd(1.0)));
+    return ~static_cast<unsigned>(at_zero | underflows) & 0xffu;
+  }
+};
+
+#include "rbf_kernel_lanes.inc"
+
+}  // namespace avx512
+}  // namespace rbf
+
+RBF_TARGET_END
+
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ < 13
+#pragma GCC diagnostic pop
+#endif
+
+RBF_LANE_PATH(avx512)
+
+#endif  // RBF_HAVE_AVX512_LANES

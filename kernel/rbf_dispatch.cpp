@@ -1,0 +1,81 @@
+// The top floor: the one list of lane paths, the choice among them per call,
+// and rbf_kernel.h's expansions, which take that choice.
+#include "rbf_compiler.h"
+
+#include <cstddef>
+#include <cstdint>
+
+#include "rbf_cpu_features.h"
+#include "rbf_kernel.h"
+#include "rbf_kernel_paths.h"
+
+namespace rbf {
+namespace paths {
+
+// A new lane set adds its row here, in its place by preference.
+LanePathList lane_paths(const cpu::Features& cpu) {
+  LanePathList list;
+  auto add = [&list](const char* name, PathFunctions (*functions)(), const char* cpu_needs,
+                     bool runs_here, int32_t from_coordinates) {
+    list.rows[list.count++] = {name, functions, cpu_needs, runs_here, from_coordinates};
+  };
+#if RBF_HAVE_AVX512_LANES
+  // Only beyond 8 coordinates, where the blocks change shape: at d = 2 and
+  // on sparse kernels they measured no faster than AVX2.
+  add("avx512", avx512_path, "AVX-512F and AVX-512VL", cpu.avx512, 9);
+#endif
+#if RBF_HAVE_AVX2_LANES
+  add("avx2", avx2_path, "AVX2", cpu.avx2, 0);
+#endif
+#if RBF_HAVE_SSE2_LANES
+  add("sse2", sse2_path, "", true, 0);
+#endif
+#if RBF_HAVE_NEON_LANES
+  add("neon", neon_path, "", true, 0);
+#endif
+  add("portable", portable_path, "", true, 0);
+  add("plain", plain_path, "", true, 0);
+  (void)cpu;
+  return list;
+}
+
+PathFunctions selected_path(int32_t d, int64_t kernel_values) {
+  const cpu::Features cpu =
+      kernel_values >= cpu::kWorthAskingFrom ? cpu::features() : cpu::Features{};
+  for (const LanePath& path : lane_paths(cpu)) {
+    if (path.runs_here && d >= path.from_coordinates) return path.functions();
+  }
+  return plain_path();  // not reached: the plain loop's row takes every call
+}
+
+}  // namespace paths
+
+double expansion_value(const double* weights, const double* centers, int32_t d,
+                       int32_t n, const double* x, double sigma) {
+  return paths::selected_path(d, n).value(weights, centers, d, n, x, sigma);
+}
+
+double expansion_norm(const double* weights, const double* centers, int32_t d,
+                      int32_t n, double sigma) {
+  return paths::selected_path(d, int64_t{n} * n).norm(weights, centers, d, n, sigma);
+}
+
+// The path is chosen once for the whole call; every point then runs the
+// same center-lane loop that rbfeval's single point runs, so each value has
+// its bits.
+void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
+                               int32_t n, const double* points, int32_t m, double sigma,
+                               double* values) {
+  if (n <= 0) {
+    for (int32_t j = 0; j < m; ++j) values[j] = 0.0;
+    return;
+  }
+  const paths::ValueFn value = paths::selected_path(d, int64_t{n} * m).value;
+  const std::ptrdiff_t stride = d > 0 ? d : 0;
+  const double* point = points;
+  for (int32_t j = 0; j < m; ++j, point += stride) {
+    values[j] = value(weights, centers, d, n, point, sigma);
+  }
+}
+
+}  // namespace rbf
