@@ -16,6 +16,7 @@
 
 #include "rbf_kernel.h"
 #include "rbf_kernel_paths.h"
+#include "last_rows.h"
 #include "seconds.h"
 
 namespace {
@@ -31,7 +32,7 @@ const Workload kWorkloads[] = {{8, 2000, 2.0}, {2, 3000, 0.8}};
 struct Row {
   double ns_per_entry, vs_exp, vs_plain, symmetric_vs_general, exp_ns;
 };
-std::vector<std::pair<std::string, Row>> g_rows;
+LastRows<Row> g_rows;
 
 void run(benchmark::State& state, const Workload& w, const std::string& name) {
   std::mt19937_64 rng(91);
@@ -87,13 +88,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
   state.counters["ns_per_entry"] = row.ns_per_entry;
   state.counters["vs_exp"] = row.vs_exp;
   state.counters["symmetric_vs_general"] = row.symmetric_vs_general;
-  for (auto& entry : g_rows) {
-    if (entry.first == name) {
-      entry.second = row;
-      return;
-    }
-  }
-  g_rows.emplace_back(name, row);
+  g_rows.keep(name, row);
 }
 
 }  // namespace
@@ -107,10 +102,7 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!run_registered_benchmarks(argc, argv)) return 1;
 
   std::printf("\n| workload | ns per entry | vs exp bound | vs plain loop | symmetric vs general | exp ns |\n");
   std::printf("|---|---|---|---|---|---|\n");

@@ -308,6 +308,7 @@ Expectation expect_gram(const std::vector<Argument>& a, const std::vector<bool>&
   e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>&) {
     const std::size_t d = a[0].array.rows, m = a[0].array.columns, n = a[1].array.columns;
     std::vector<double> values(m * n);
+    if (m == 0) return values;  // up to 2^31 - 1 columns of nothing
     for (std::size_t j = 0; j < n; ++j) {
       for (std::size_t i = 0; i < m; ++i) {
         values[j * m + i] = reference::gaussian_kernel(a[0].array.real.data() + i * d,
