@@ -1,19 +1,22 @@
 function outdir = rbfbuild(outdir, sourcedir)
-% RBFBUILD  Build the rbfpair, rbfeval, rbfmagnitude, rbfevalpoints and rbfgram plug-ins.
-%   RBFBUILD builds the five plug-ins for the running host, GNU Octave
+% RBFBUILD  Build the rbfkernels plug-ins (rbfpair, rbfeval and the others).
+%   RBFBUILD builds the plug-ins listed in build-settings.txt beside this
+%   file (see also that file) for the running host, GNU Octave
 %   (mkoctfile --mex) or MATLAB (mex -R2018a), into build/octave or
 %   build/matlab beside this file, and copies their help files beside them.
 %   RBFBUILD(OUTDIR) builds into OUTDIR instead (created when missing).
-%   RBFBUILD(OUTDIR, SOURCEDIR) builds from the gateways/ and kernel/ folders
-%   of another copy of the sources; '' or [] for OUTDIR keeps the default.
+%   RBFBUILD(OUTDIR, SOURCEDIR) builds from build-settings.txt and the
+%   gateways/ and kernel/ folders of another copy of the sources; '' or []
+%   for OUTDIR keeps the default.
 %   DIR = RBFBUILD(...) returns the folder; addpath(DIR) makes the plug-ins
 %   callable and `help rbfeval` readable.
 %
 %   Every plug-in is compiled with the flags that their bit-for-bit results
-%   need, in the selected compiler's form: -ffp-contract=off -fno-fast-math
-%   for GCC and clang (Octave; MATLAB with MinGW-w64, GCC or Xcode's clang,
-%   through mex's CXXFLAGS), /fp:precise for Microsoft Visual C++ (through
-%   mex's COMPFLAGS). Only mexFunction is exported. A compile that fails
+%   need (build-settings.txt), in the selected compiler's form: those for
+%   GCC and clang (-ffp-contract=off ...) under Octave and for MATLAB with
+%   MinGW-w64, GCC or Xcode's clang, through mex's CXXFLAGS; those for
+%   Microsoft Visual C++ (/fp:precise) through mex's COMPFLAGS. Only
+%   mexFunction is exported. A compile that fails
 %   raises the error rbfbuild:compileFailed naming the plug-in, with the
 %   compiler's output; a MATLAB compiler of another make raises
 %   rbfbuild:unsupportedCompiler before anything is built.
@@ -35,6 +38,8 @@ function outdir = rbfbuild(outdir, sourcedir)
   end
   if nargin < 2 || isempty(sourcedir)
     sourcedir = root;
+  elseif in_octave
+    sourcedir = make_absolute_filename(sourcedir);  % mkoctfile runs in OUTDIR
   end
   if ~exist(outdir, 'dir')
     [ok, message] = mkdir(outdir);
@@ -45,15 +50,16 @@ function outdir = rbfbuild(outdir, sourcedir)
 
   % No FMA contraction and no value-changing optimisation: every product and
   % sum must round on its own.
+  settings = read_settings(sourcedir);
   if in_octave
-    build = octave_build(sourcedir);
+    build = octave_build(sourcedir, settings);
   else
-    build = matlab_build();
+    build = matlab_build(settings);
   end
   % Every kernel source: the dispatch and one file per lane instruction set.
   kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
   kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
-  for plugin = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'}
+  for plugin = settings.plugins
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
     [ok, output] = build(name, [{gateway}, cellstr(kernel)], outdir);
@@ -67,39 +73,54 @@ function outdir = rbfbuild(outdir, sourcedir)
   end
 end
 
-function build = octave_build(sourcedir)
+function build = octave_build(sourcedir, settings)
   % Octave's compiler is GCC or clang. Each linker takes the export list in
   % its own form: GNU ld a version script, Apple's ld64 a list of (underscored)
   % names, MinGW-w64's ld a module-definition file.
-  gateways = fullfile(sourcedir, 'gateways');
   if ismac()
-    exports = ['-Wl,-exported_symbols_list,' fullfile(gateways, 'exports.ld64')];
+    os = 'macos';
   elseif ispc()
-    exports = ['-Wl,' fullfile(gateways, 'exports.def')];
+    os = 'windows';
   else
-    exports = ['-Wl,--version-script=' fullfile(gateways, 'exports.map')];
+    os = 'other';
   end
-  flags = gnu_flags();
+  % The list file, then the flag that takes it.
+  exports = strsplit(settings.(['exports_' os]), ' ');
+  exports = [exports{2}, fullfile(sourcedir, exports{1})];
+  flags = gnu_flags(settings);
   build = @(name, sources, outdir) build_octave(name, sources, outdir, flags, exports);
 end
 
 function [ok, output] = build_octave(name, sources, outdir, flags, exports)
-  % Octave's mkoctfile reports a failed compile through its status when the
-  % status is asked for, so it is checked here.
-  saved = getenv('CXXFLAGS');
-  setenv('CXXFLAGS', flags);
+  % mkoctfile (7.3) puts two paths on its link line unquoted: the output and
+  % the objects it compiles into the temporary folder, so a space in either
+  % (a Windows user name) splits it in two. It runs in the output folder
+  % instead, writing NAME.mex and its objects there under relative names.
+  % It reports a failed compile through its status when the status is asked
+  % for, so that is checked here.
+  names = {'CXXFLAGS', 'TMPDIR', 'TEMP', 'TMP'};
+  saved = cellfun(@getenv, names, 'UniformOutput', false);
+  here = pwd();
   try
-    [output, status] = mkoctfile('--mex', '-o', fullfile(outdir, [name '.mex']), ...
-                                 sources{:}, exports);
+    cellfun(@setenv, names, {flags, '.', '.', '.'});
+    cd(outdir);
+    [output, status] = mkoctfile('--mex', '-o', [name '.mex'], sources{:}, exports);
   catch err
     status = 1;
     output = err.message;
   end
-  setenv('CXXFLAGS', saved);
+  cd(here);
+  for k = 1:numel(names)
+    if isempty(saved{k})
+      unsetenv(names{k});
+    else
+      setenv(names{k}, saved{k});
+    end
+  end
   ok = status == 0;
 end
 
-function build = matlab_build()
+function build = matlab_build(settings)
   % mex reads each compiler's flags from its own build variable: COMPFLAGS
   % for Microsoft Visual C++, CXXFLAGS for the GCC and clang configurations
   % (MinGW-w64 on Windows, GCC on Linux, Xcode's clang on macOS). The flags
@@ -107,9 +128,9 @@ function build = matlab_build()
   cc = mex.getCompilerConfigurations('C++', 'Selected');
   switch cc.Manufacturer
     case 'Microsoft'
-      setting = 'COMPFLAGS="$COMPFLAGS /fp:precise /std:c++17"';
+      setting = ['COMPFLAGS="$COMPFLAGS ' settings.exact_msvc ' ' settings.mex_msvc '"'];
     case {'GNU', 'Apple'}
-      setting = ['CXXFLAGS="$CXXFLAGS ' gnu_flags() '"'];
+      setting = ['CXXFLAGS="$CXXFLAGS ' gnu_flags(settings) '"'];
     otherwise
       error('rbfbuild:unsupportedCompiler', ...
             ['rbfbuild: no exact flags are known for the selected compiler %s (%s); ' ...
@@ -133,6 +154,22 @@ function [ok, output] = build_matlab(name, sources, outdir, setting)
   end
 end
 
-function flags = gnu_flags()
-  flags = '-O2 -std=c++17 -ffp-contract=off -fno-fast-math';
+function flags = gnu_flags(settings)
+  flags = [settings.mex_gnu ' ' settings.exact_gnu];
+end
+
+function settings = read_settings(sourcedir)
+  % build-settings.txt: one `key: value` a line; the plug-ins one a line.
+  file = fullfile(sourcedir, 'build-settings.txt');
+  text = fileread(file);
+  pairs = regexp(text, '^([a-z-]+):[ \t]*([^\r\n]*)', 'tokens', 'lineanchors');
+  keys = cellfun(@(p) p{1}, pairs, 'UniformOutput', false);
+  values = cellfun(@(p) strtrim(p{2}), pairs, 'UniformOutput', false);
+  settings = struct('plugins', {values(strcmp(keys, 'plugin'))});
+  for k = find(~strcmp(keys, 'plugin'))
+    settings.(strrep(keys{k}, '-', '_')) = values{k};
+  end
+  if isempty(settings.plugins)
+    error('rbfbuild:settings', 'rbfbuild: %s lists no plug-in', file);
+  end
 end

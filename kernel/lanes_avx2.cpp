@@ -37,7 +37,11 @@ struct Lanes {
   static void store(double* p, V a) { _mm256_storeu_pd(p, a); }
   static V add(V a, V b) { return _mm256_add_pd(a, b); }
   static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm256_mul_pd(a, b); }
+  static V mul(V a, V b) {
+    V product = _mm256_mul_pd(a, b);
+    RBF_ROUNDED(product);
+    return product;
+  }
   static V div(V a, V b) { return _mm256_div_pd(a, b); }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
   // The unpacks work within 128-bit halves and leave the centers in lane

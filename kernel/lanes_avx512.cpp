@@ -42,7 +42,11 @@ struct Lanes {
   static void store(double* p, V a) { _mm512_storeu_pd(p, a); }
   static V add(V a, V b) { return _mm512_add_pd(a, b); }
   static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm512_mul_pd(a, b); }
+  static V mul(V a, V b) {
+    V product = _mm512_mul_pd(a, b);
+    RBF_ROUNDED(product);
+    return product;
+  }
   static V div(V a, V b) { return _mm512_div_pd(a, b); }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {

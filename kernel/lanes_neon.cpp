@@ -30,9 +30,19 @@ struct Lanes {
   static void store(double* p, V a) { vst1q_f64(p, a); }
   static V add(V a, V b) { return vaddq_f64(a, b); }
   static V sub(V a, V b) { return vsubq_f64(a, b); }
-  static V mul(V a, V b) { return vmulq_f64(a, b); }
-  static V div(V a, V b) { return vdivq_f64(a, b); }
-  static V negate(V a) { return vnegq_f64(a); }
+  static V mul(V a, V b) {
+    V product = vmulq_f64(a, b);
+    RBF_ROUNDED(product);
+    return product;
+  }
+  static V div(V a, V b) {
+    RBF_OWN_DIVISOR(b);
+    return vdivq_f64(a, b);
+  }
+  static V negate(V a) {
+    RBF_ROUNDED(a);
+    return vnegq_f64(a);
+  }
   // For centers of two coordinates (see two_coordinate_sums).
   static V broadcast_pair(const double* x) { return vld1q_f64(x); }
   static V unpack_low(V a, V b) { return vzip1q_f64(a, b); }

@@ -60,15 +60,24 @@ struct Lanes {
     return a;
   }
   static V mul(V a, V b) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] * b.lane[l];
+    for (int l = 0; l < kWidth; ++l) {
+      a.lane[l] = a.lane[l] * b.lane[l];
+      RBF_ROUNDED(a.lane[l]);
+    }
     return a;
   }
   static V div(V a, V b) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] / b.lane[l];
+    for (int l = 0; l < kWidth; ++l) {
+      RBF_OWN_DIVISOR(b.lane[l]);
+      a.lane[l] = a.lane[l] / b.lane[l];
+    }
     return a;
   }
   static V negate(V a) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = -a.lane[l];
+    for (int l = 0; l < kWidth; ++l) {
+      RBF_ROUNDED(a.lane[l]);
+      a.lane[l] = -a.lane[l];
+    }
     return a;
   }
   // For centers of two coordinates (see two_coordinate_sums): a and b hold

@@ -27,7 +27,11 @@ struct Lanes {
   static void store(double* p, V a) { _mm_storeu_pd(p, a); }
   static V add(V a, V b) { return _mm_add_pd(a, b); }
   static V sub(V a, V b) { return _mm_sub_pd(a, b); }
-  static V mul(V a, V b) { return _mm_mul_pd(a, b); }
+  static V mul(V a, V b) {
+    V product = _mm_mul_pd(a, b);
+    RBF_ROUNDED(product);
+    return product;
+  }
   static V div(V a, V b) { return _mm_div_pd(a, b); }
   static V negate(V a) { return _mm_xor_pd(a, _mm_set1_pd(-0.0)); }
   // For centers of two coordinates (see two_coordinate_sums).

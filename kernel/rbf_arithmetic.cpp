@@ -22,14 +22,21 @@ double squared_distance(const double* a, const double* b, int32_t d) {
   double s = 0.0;
   for (int32_t k = 0; k < d; ++k) {
     const double t = a[k] - b[k];
-    s = s + t * t;
+    double square = t * t;
+    RBF_ROUNDED(square);
+    s = s + square;
   }
   return s;
 }
 
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma) {
-  double u = squared_distance(a, b, d) / sigma;
-  u = u / sigma;
+  double divisor = sigma;
+  RBF_OWN_DIVISOR(divisor);
+  double u = squared_distance(a, b, d) / divisor;
+  divisor = sigma;
+  RBF_OWN_DIVISOR(divisor);
+  u = u / divisor;
+  RBF_ROUNDED(u);
   return std::exp(-u);
 }
 
@@ -41,7 +48,9 @@ double expansion_value_plain(const double* weights, const double* centers, int32
   const int32_t stride = column_stride(d);
   int32_t offset = 0;
   for (int32_t i = 0; i < n; ++i) {
-    f = f + gaussian_kernel(centers + offset, x, d, sigma) * weights[i];
+    double term = gaussian_kernel(centers + offset, x, d, sigma) * weights[i];
+    RBF_ROUNDED(term);
+    f = f + term;
     offset += stride;
   }
   return f;
@@ -57,7 +66,9 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
     int32_t offset_j = 0;
     for (int32_t j = 0; j < n; ++j) {
       const double kv = gaussian_kernel(centers + offset_i, centers + offset_j, d, sigma);
-      total = total + kv * (wi * weights[j]);
+      double term = kv * (wi * weights[j]);
+      RBF_ROUNDED(term);
+      total = total + term;
       offset_j += stride;
     }
     offset_i += stride;

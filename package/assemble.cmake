@@ -1,12 +1,20 @@
 # Writes the Octave package <NAME>-<VERSION>.tar.gz into OUTPUT_DIR:
 #   cmake -DSOURCE_DIR=... -DOUTPUT_DIR=... -DNAME=... -DVERSION=... -P assemble.cmake
 # Layout: DESCRIPTION, COPYING, INDEX, inst/ (help files), src/ (Makefile
-# and the sources it compiles).
+# and the sources it compiles). The plug-ins, their flags and export lists
+# come from build-settings.txt.
 foreach(var SOURCE_DIR OUTPUT_DIR NAME VERSION)
   if(NOT DEFINED ${var})
     message(FATAL_ERROR "assemble.cmake needs -D${var}=...")
   endif()
 endforeach()
+
+# The plug-ins, flags and export lists, with paths relative to src/.
+include(${SOURCE_DIR}/cmake/build_settings.cmake)
+rbf_read_build_settings(${SOURCE_DIR}/build-settings.txt "")
+string(JOIN " " PACKAGE_PLUGINS ${RBF_PLUGINS})
+string(JOIN " " PACKAGE_CXXFLAGS ${RBF_MEX_FLAGS_GNU} ${RBF_EXACT_FLAGS_GNU})
+string(JOIN ", " PACKAGE_PLUGIN_LIST ${RBF_PLUGINS})
 
 set(stage ${OUTPUT_DIR}/${NAME}-package-stage)
 set(top ${stage}/${NAME}-${VERSION})
@@ -15,14 +23,18 @@ file(MAKE_DIRECTORY ${top}/inst ${top}/src/gateways ${top}/src/kernel)
 
 string(TIMESTAMP DATE "%Y-%m-%d" UTC)  # honours SOURCE_DATE_EPOCH
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
-file(COPY ${SOURCE_DIR}/COPYING ${SOURCE_DIR}/package/INDEX DESTINATION ${top})
-file(COPY ${SOURCE_DIR}/package/Makefile DESTINATION ${top}/src)
-foreach(plugin rbfpair rbfeval rbfmagnitude rbfevalpoints rbfgram)
+file(COPY ${SOURCE_DIR}/COPYING DESTINATION ${top})
+configure_file(${SOURCE_DIR}/package/Makefile.in ${top}/src/Makefile @ONLY)
+# pkg's INDEX: the package, one category, its functions one a line.
+list(TRANSFORM RBF_PLUGINS PREPEND " " OUTPUT_VARIABLE index_lines)
+string(JOIN "\n" index "${NAME} >> Gaussian-kernel expansions" "Kernel values" ${index_lines})
+file(WRITE ${top}/INDEX "${index}\n")
+foreach(plugin IN LISTS RBF_PLUGINS)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.m DESTINATION ${top}/inst)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()
-file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/exports.map
-          ${SOURCE_DIR}/gateways/exports.ld64 ${SOURCE_DIR}/gateways/exports.def
+file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
+          ${SOURCE_DIR}/${RBF_EXPORTS_FILE_WINDOWS} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_OTHER}
      DESTINATION ${top}/src/gateways)
 file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)
 file(COPY ${kernel_sources} DESTINATION ${top}/src/kernel)

@@ -5,21 +5,76 @@
 #   aarch64-linux-gnu    Linux arm64, run under qemu-aarch64
 #   x86_64-w64-mingw32   Windows x86-64 (MinGW-w64), run under wine; also
 #                        links the plug-ins as DLLs and checks their exports
+# What runs depends on the host (dpkg's architecture; RBF_HOST_ARCH=amd64 or
+# arm64 overrides it):
+#   amd64   both targets, built and run under their emulators.
+#   arm64   aarch64 is this machine's own platform: its suites are the native
+#           ones (`make test`), not run again under qemu. The Windows target
+#           is built (every suite, the plug-in DLLs, their export check) but
+#           its programs are not run: Debian's arm64 wine runs no x86-64
+#           program.
+#   other   the Windows target built but not run (wine runs x86-64 programs
+#           only on x86-64), aarch64 under qemu.
 # GoogleTest is built for each target from Debian's sources. Everything goes
 # under BUILD_DIR (default build-platforms). Targets may be named on the
 # command line; default both. A target whose suite fails does not stop the
 # others; the run fails at the end, naming it.
 #   scripts/test-platforms.sh [BUILD_DIR [TARGET...]]
+#   scripts/test-platforms.sh --plan [TARGET...]   says what would be done, does nothing
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build_root=${1:-build-platforms}
+plan_only=false
+if [ "${1:-}" = --plan ]; then
+  plan_only=true
+  build_root=
+else
+  build_root=${1:-build-platforms}
+fi
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(aarch64-linux-gnu x86_64-w64-mingw32)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-bash "$root/scripts/install-deps.sh" cmake make googletest \
-  g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64 wine
+host=${RBF_HOST_ARCH:-$(dpkg --print-architecture 2>/dev/null || uname -m)}
+case $host in
+  amd64 | x86_64) host=amd64 ;;
+  arm64 | aarch64) host=arm64 ;;
+esac
+
+# For each target: run (build, then ctest under the emulator), build (build,
+# then only the checks that run no target program) or skip; and why.
+packages=(cmake make googletest)
+declare -A mode reason
+for target in "${targets[@]}"; do
+  case $target/$host in
+    aarch64-linux-gnu/arm64)
+      mode[$target]=skip
+      reason[$target]="this host is aarch64: its suites are the native ones (make test)" ;;
+    aarch64-linux-gnu/*)
+      mode[$target]=run
+      reason[$target]="cross-built, run under qemu-aarch64"
+      packages+=(g++-aarch64-linux-gnu qemu-user) ;;
+    x86_64-w64-mingw32/amd64)
+      mode[$target]=run
+      reason[$target]="cross-built, run under wine"
+      packages+=(g++-mingw-w64-x86-64 wine) ;;
+    x86_64-w64-mingw32/*)
+      mode[$target]=build
+      reason[$target]="cross-built, DLL exports checked; not run: wine runs x86-64 programs only on an x86-64 host"
+      packages+=(g++-mingw-w64-x86-64) ;;
+    *)
+      echo "test-platforms: unknown target $target" >&2
+      exit 1 ;;
+  esac
+done
+echo "test-platforms: host $host"
+for target in "${targets[@]}"; do
+  echo "test-platforms: $target: ${mode[$target]} (${reason[$target]})"
+done
+echo "test-platforms: packages: ${packages[*]}"
+$plan_only && exit 0
+
+bash "$root/scripts/install-deps.sh" "${packages[@]}"
 mkdir -p "$build_root"
 build_root=$(cd "$build_root" && pwd)
 
@@ -35,13 +90,22 @@ start_wine() {
   trap 'wineserver -k 2>/dev/null || true' EXIT
 }
 
+# The checks of a build that run no program of the target.
+build_checks='^(windows_dll_exports|kernel_refuses_inexact_modes)$'
+
 failed=()
+skipped=()
 for target in "${targets[@]}"; do
+  echo "== $target"
+  if [ "${mode[$target]}" = skip ]; then
+    echo "test-platforms: $target skipped: ${reason[$target]}"
+    skipped+=("$target")
+    continue
+  fi
   toolchain=$root/cmake/$target.cmake
   [ -f "$toolchain" ] || { echo "test-platforms: no toolchain file $toolchain" >&2; exit 1; }
   dir=$build_root/$target
   gtest=$dir/googletest
-  echo "== $target"
   if [ ! -f "$gtest/lib/cmake/GTest/GTestConfig.cmake" ]; then
     echo "test-platforms: building GoogleTest for $target"
     cmake -S /usr/src/googletest -B "$dir/googletest-build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
@@ -54,10 +118,17 @@ for target in "${targets[@]}"; do
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTest_DIR="$gtest/lib/cmake/GTest" >"$dir.configure.log" 2>&1 ||
     { cat "$dir.configure.log"; exit 1; }
   cmake --build "$dir/build" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -B5 -A5 -E 'error|Error' "$dir.build.log" | head -60; exit 1; }
+  if [ "${mode[$target]}" = build ]; then
+    echo "test-platforms: $target built, not run; only the checks that run no $target program"
+    (cd "$dir/build" && ctest --output-on-failure -j "$jobs" --no-tests=error -R "$build_checks") || failed+=("$target")
+    skipped+=("$target (run)")
+    continue
+  fi
   case $target in *mingw*) start_wine "$dir" ;; esac
   # The toolchain file names the emulator; ctest runs each test under it.
   (cd "$dir/build" && ctest --output-on-failure -j "$jobs") || failed+=("$target")
 done
+[ ${#skipped[@]} -eq 0 ] || echo "test-platforms: skipped on this $host host: ${skipped[*]}"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "test-platforms: FAILED: ${failed[*]}"
   exit 1

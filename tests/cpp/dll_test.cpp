@@ -12,6 +12,7 @@
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
+#include "x87_precision.h"
 
 namespace {
 
@@ -90,6 +91,7 @@ TEST(Dll, EachPluginAnswersThroughMexFunction) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!rbf_test::apply_x87_precision_from_environment()) return 2;
   testing::InitGoogleTest(&argc, argv);
   for (int i = 1; i < argc; ++i) g_dll_names.push_back(argv[i]);
   return RUN_ALL_TESTS();

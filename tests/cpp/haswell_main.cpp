@@ -5,7 +5,10 @@
 
 #include <cstdio>
 
+#include "x87_precision.h"
+
 int main(int argc, char** argv) {
+  if (!rbf_test::apply_x87_precision_from_environment()) return 2;
   __builtin_cpu_init();
   if (!__builtin_cpu_supports("avx2") || !__builtin_cpu_supports("fma")) {
     std::printf("skipped: this CPU has no AVX2/FMA, so the -march=haswell build cannot run\n");

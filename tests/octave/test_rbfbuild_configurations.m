@@ -12,8 +12,10 @@ function test_rbfbuild_configurations()
   standins = fullfile(here, 'standins');
   warning('off', 'Octave:shadowed-function');
   addpath(standins);
-  scratch = tempname();
-  cleanup = onCleanup(@() finish(standins, scratch));
+  % Under a folder with a space, which mkoctfile must not see on its link line.
+  top = tempname();
+  scratch = fullfile(top, 'with space');
+  cleanup = onCleanup(@() finish(standins, top));
 
   gateway_files = dir(fullfile(root, 'gateways', '*.cpp'));
   plugins = sort(regexprep({gateway_files.name}, '\.cpp$', ''));
@@ -96,7 +98,18 @@ function test_rbfbuild_configurations()
       out = value_after(args, '-o', os);
       [~, plugin, ext] = fileparts(out);
       assert(strcmp(args{1}, '--mex') && strcmp(ext, '.mex'), '%s: not a --mex build of a .mex: %s', os, strjoin(args, ' '));
-      assert(strcmp(fileparts(out), outdir), '%s %s: written to %s', os, plugin, out);
+      written = out;
+      if ~is_absolute_filename(out)
+        written = fullfile(calls{k}.folder, out);
+      end
+      written = fileparts(written);
+      assert(strcmp(canonicalize_file_name(written), canonicalize_file_name(outdir)), ...
+             '%s %s: written to %s', os, plugin, written);
+      % mkoctfile 7.3 passes the output and its objects in the temporary
+      % folder to the linker unquoted.
+      linker_paths = [{out}, calls{k}.temp];
+      spaced = linker_paths(~cellfun(@isempty, strfind(linker_paths, ' ')));
+      assert(isempty(spaced), '%s %s: mkoctfile would link %s unquoted', os, plugin, strjoin(spaced, ', '));
       words = strsplit(calls{k}.cxxflags, ' ');
       missing = setdiff(gnu, words);
       assert(isempty(missing), '%s %s: CXXFLAGS "%s" lacks %s', os, plugin, calls{k}.cxxflags, strjoin(missing, ' '));
