@@ -481,8 +481,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     finding("result " + std::to_string(out.rows) + "x" + std::to_string(out.columns) + ", expected " +
             std::to_string(expected.result_rows) + "x" + std::to_string(want_columns));
   }
+  // Every value is compared; the tally counts a call's first 64, so that one
+  // large result (a kernel matrix with a NaN sigma is NaN throughout) does not
+  // outweigh every other call.
+  constexpr std::size_t kTalliedPerCall = 64;
   for (std::size_t j = 0; j < want.size(); ++j) {
-    if (bits(out.values[j]) != bits(g_references(want[j]))) {
+    const double reference = j < kTalliedPerCall ? g_references(want[j]) : want[j];
+    if (bits(out.values[j]) != bits(reference)) {
       char text[160];
       std::snprintf(text, sizeof text, "value %zu: %a, reference loop %a", j, out.values[j], want[j]);
       finding(text);
