@@ -218,15 +218,22 @@ TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
                                            sigma, k.data());
       j0 = j1;
     }
-    for (int32_t j = 0; j < n; ++j) {
-      for (int32_t i = 0; i < m; ++i) {
-        ASSERT_EQ(bits(general(reference::gaussian_kernel(a.data() + std::ptrdiff_t{i} * d,
-                                                          b.data() + std::ptrdiff_t{j} * d, d,
-                                                          sigma))),
-                  bits(k[static_cast<std::size_t>(j) * m + i]))
-            << "general: trial " << trial << " d=" << d << " m=" << m << " entry " << i << "," << j;
+    // Every entry of the first `columns` columns of k against the reference
+    // kernel of A(:, i) and second(:, j).
+    auto expect_entries = [&](const char* form, const std::vector<double>& second,
+                              int32_t columns, NumberTally& tally) {
+      for (int32_t j = 0; j < columns; ++j) {
+        for (int32_t i = 0; i < m; ++i) {
+          const double want = reference::gaussian_kernel(a.data() + std::ptrdiff_t{i} * d,
+                                                         second.data() + std::ptrdiff_t{j} * d, d,
+                                                         sigma);
+          ASSERT_EQ(bits(tally(want)), bits(k[static_cast<std::size_t>(j) * m + i]))
+              << form << ": trial " << trial << " d=" << d << " m=" << m << " entry " << i << ","
+              << j;
+        }
       }
-    }
+    };
+    expect_entries("general", b, n, general);
     std::fill(k.begin(), k.end(), -1.0);
     for (int32_t j0 = 0; j0 < m;) {
       const int32_t j1 = std::min(m, j0 + sample.uniform(1, 40));
@@ -234,16 +241,7 @@ TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
                                                      sigma, k.data());
       j0 = j1;
     }
-    for (int32_t j = 0; j < m; ++j) {
-      for (int32_t i = 0; i < m; ++i) {
-        ASSERT_EQ(bits(symmetric(reference::gaussian_kernel(a.data() + std::ptrdiff_t{i} * d,
-                                                            a.data() + std::ptrdiff_t{j} * d, d,
-                                                            sigma))),
-                  bits(k[static_cast<std::size_t>(j) * m + i]))
-            << "symmetric: trial " << trial << " d=" << d << " m=" << m << " entry " << i << ","
-            << j;
-      }
-    }
+    expect_entries("symmetric", a, m, symmetric);
   }
   EXPECT_MOSTLY_NUMBERS(general);
   EXPECT_MOSTLY_NUMBERS(symmetric);

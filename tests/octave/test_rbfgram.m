@@ -40,18 +40,8 @@ function test_rbfgram()
       error('%s: sizes %s and %s', context, mat2str(size(K)), mat2str(size(S)));
     end
     s = double(sigma(1));
-    for j = 1:n
-      for i = 1:m
-        numbers = numbers + assert_same_bits(K(i, j), rbfpair(A(:, i), B(:, j), s), ...
-                                             sprintf('%s, entry %d, %d', context, i, j));
-      end
-    end
-    for j = 1:m
-      for i = 1:m
-        numbers = numbers + assert_same_bits(S(i, j), rbfpair(A(:, i), A(:, j), s), ...
-                                             sprintf('%s, rbfgram(A, A), entry %d, %d', context, i, j));
-      end
-    end
+    numbers = numbers + same_as_rbfpair(K, A, B, s, context) ...
+                      + same_as_rbfpair(S, A, A, s, [context ', rbfgram(A, A)']);
     compared = compared + m * n + m * m;
   end
   assert_mostly_numbers(numbers, compared, 'rbfgram against rbfpair');
@@ -88,4 +78,16 @@ function test_rbfgram()
   assert_message('rbfgram:  3 inputs required.', 0, @rbfgram, 1, 2, 3, 4);
   assert_message('rbfgram:  1 output required.', 0, @rbfgram, 1, 1, 1);
   assert_message('rbfgram:  1 output required.', 2, @rbfgram, 1, 1, 1);
+end
+
+function numbers = same_as_rbfpair(K, A, B, sigma, context)
+  % Every entry of K against rbfpair of its columns of A and B; returns how
+  % many of rbfpair's values are numbers.
+  numbers = 0;
+  for j = 1:columns(B)
+    for i = 1:columns(A)
+      numbers = numbers + assert_same_bits(K(i, j), rbfpair(A(:, i), B(:, j), sigma), ...
+                                           sprintf('%s, entry %d, %d', context, i, j));
+    end
+  end
 end
