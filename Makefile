@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
 
-.PHONY: all build deps test test-platforms demo bench clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak
+.PHONY: all build deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak
 
 all: build
 
@@ -46,7 +46,9 @@ install: build
 	cmake --install $(BUILD) $(if $(PREFIX),--prefix $(PREFIX))
 
 # Benchmarks: Google Benchmark for the kernel paths and the batch of points,
-# then the plug-ins against the vectorised Octave idioms. Not part of `make test`.
+# the cost of the interrupt checks (chunked against whole calls), then the
+# plug-ins against the vectorised Octave idioms and Ctrl-C's latency in
+# Octave. Not part of `make test`.
 bench: deps
 	@bash scripts/install-deps.sh libbenchmark-dev
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_BUILD_BENCH=ON
@@ -54,9 +56,18 @@ bench: deps
 	$(BUILD)/bench/rbf_bench
 	$(BUILD)/bench/rbf_points_bench
 	$(BUILD)/bench/rbf_gram_bench
+	$(BUILD)/bench/rbf_interrupt_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m
+	$(OCTAVE) --path $(BUILD)/octave --path tests/octave bench/octave_interrupt_latency.m
+	$(MAKE) bench-cluster
+
+# rbfcluster over 3 simulated machines against one call and bare
+# netcellfun (root only: skipped, exit 77, elsewhere). RBF_BENCH_SHORT=1: the 1 s job only.
+bench-cluster:
+	tests/build/in_private_network.sh $(OCTAVE) --path $(abspath $(BUILD))/octave --path $(CURDIR)/tests/octave \
+	  bench/octave_cluster_bench.m || [ $$? -eq 77 ]
 
 # The C++ tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report ends the test with a failure.

@@ -16,7 +16,8 @@ function outdir = rbfbuild(outdir, sourcedir)
 %   GCC and clang (-ffp-contract=off ...) under Octave and for MATLAB with
 %   MinGW-w64, GCC or Xcode's clang, through mex's CXXFLAGS; those for
 %   Microsoft Visual C++ (/fp:precise) through mex's COMPFLAGS. Only
-%   mexFunction is exported. A compile that fails
+%   mexFunction is exported. MATLAB builds link MATLAB's libut (-lut),
+%   through which a long call notices Ctrl-C. A compile that fails
 %   raises the error rbfbuild:compileFailed naming the plug-in, with the
 %   compiler's output; a MATLAB compiler of another make raises
 %   rbfbuild:unsupportedCompiler before anything is built.
@@ -69,6 +70,10 @@ function outdir = rbfbuild(outdir, sourcedir)
     copyfile(fullfile(sourcedir, 'gateways', [name '.m']), outdir);
   end
   if in_octave
+    % Octave's helpers in its own language (the cluster helper).
+    for helper = settings.octave_helpers
+      copyfile(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
+    end
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
   end
 end
@@ -143,9 +148,10 @@ end
 function [ok, output] = build_matlab(name, sources, outdir, setting)
   % MATLAB's mex raises on failure. Its own linker maps already export only
   % the entry and the API version symbol that -R2018a plug-ins must carry,
-  % so no export list of ours is passed.
+  % so no export list of ours is passed. -lut: MATLAB's libut, whose
+  % utIsInterruptPending tells the gateways that the user pressed Ctrl-C.
   try
-    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:});
+    mex('-R2018a', setting, '-outdir', outdir, '-output', name, sources{:}, '-lut');
     ok = true;
     output = '';
   catch err
@@ -165,8 +171,9 @@ function settings = read_settings(sourcedir)
   pairs = regexp(text, '^([a-z-]+):[ \t]*([^\r\n]*)', 'tokens', 'lineanchors');
   keys = cellfun(@(p) p{1}, pairs, 'UniformOutput', false);
   values = cellfun(@(p) strtrim(p{2}), pairs, 'UniformOutput', false);
-  settings = struct('plugins', {values(strcmp(keys, 'plugin'))});
-  for k = find(~strcmp(keys, 'plugin'))
+  settings = struct('plugins', {values(strcmp(keys, 'plugin'))}, ...
+                    'octave_helpers', {values(strcmp(keys, 'octave-helper'))});
+  for k = find(~ismember(keys, {'plugin', 'octave-helper'}))
     settings.(strrep(keys{k}, '-', '_')) = values{k};
   end
   if isempty(settings.plugins)

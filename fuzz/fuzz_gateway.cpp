@@ -5,7 +5,10 @@
 //   - the fixed arity message, when nrhs or nlhs is wrong;
 //   - a refusal "<plug-in>:<reason>" whose reason the arguments deserve;
 //   - a result of the plug-in's shape whose values have exactly the
-//     reference loop's bits (NaN folded).
+//     reference loop's bits (NaN folded);
+//   - "<plug-in>:interrupted", only for a valid call while the test host's
+//     stand-in interrupt (armed by a last byte) was pending, at the question
+//     that found it pending.
 // rbfgram may also be given its first argument twice (the very same array),
 // as rbfgram(A, A, s) passes it.
 // Anything else aborts, which libFuzzer reports with the input that did it;
@@ -451,10 +454,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
 
   if (first_twice) args[1] = args[0];  // with the values given to a hollow A
+
+  // Sometimes the user presses Ctrl-C: pending from the k-th question on.
+  const uint8_t interrupt = in.ConsumeIntegral<uint8_t>();
+  const long interrupt_after = interrupt >= 224 ? interrupt % 4 : -1;
+  testhost::interrupt_after(interrupt_after);
+
   std::vector<const Array*> pointers;
   for (const Argument& a : args) pointers.push_back(&a.array);
   if (first_twice) pointers[1] = pointers[0];
   const testhost::Outcome out = testhost::call(RBF_FUZZ_ENTRY, nlhs, pointers);
+  const bool interrupted = out.identifier == std::string(plugin.name) + ":interrupted";
+  const bool as_armed = interrupt_after < 0
+                            ? !interrupted
+                            : out.interrupt_queries <= interrupt_after + 1 &&
+                                  interrupted == (out.interrupt_queries == interrupt_after + 1);
+  if (!as_armed) {
+    finding("interrupt after " + std::to_string(interrupt_after) + ": " +
+            std::to_string(out.interrupt_queries) + " questions, '" + out.identifier + "'");
+  }
   if (std::getenv("RBF_FUZZ_TRACE") != nullptr) trace(nlhs, args, out);
 
   if (!arity_ok) {
@@ -463,6 +481,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
       finding("nlhs=" + std::to_string(nlhs) + " nrhs=" + std::to_string(nrhs) + " gave '" +
               out.identifier + "' " + out.message);
     }
+    return 0;
+  }
+  if (interrupted) {
+    if (!expected.reasons.empty()) finding("interrupted where '" + expected.reasons[0] + "' was due");
     return 0;
   }
   if (!expected.reasons.empty()) {

@@ -31,9 +31,12 @@ def arg(rows, cols, values=(), cls="double", flags=0, fourteenths=None):
     return out
 
 
-def call(*args, arity=0, then=()):
-    """then: bytes the target takes after the arguments (rbfgram: whether B is A itself)."""
-    return bytes(reversed([arity] + [b for a in args for b in a] + list(then)))
+def call(*args, arity=0, then=(), interrupt=None):
+    """then: bytes the target takes right after the arguments (rbfgram:
+    whether B is A itself). interrupt=k: the last byte arms the test host's
+    stand-in Ctrl-C, pending from the gateway's (k+1)-th question on."""
+    last = [] if interrupt is None else [224 + interrupt]
+    return bytes(reversed([arity] + [b for a in args for b in a] + list(then) + last))
 
 
 x2, y2, s1 = arg(2, 1, [0, 0]), arg(2, 1, [3, 4]), arg(1, 1, [5])
@@ -60,6 +63,7 @@ SEEDS = {
         "complex_x": call(w3, c23, arg(2, 1, [1, 2], flags=0x0f), n3, s1),
         "four_inputs": call(w3, c23, x2, n3, arity=224 + 4),
         "rounding_values": call(w3r, c33r, x3, n3, s1),
+        "interrupted": call(w3, c23, x2, n3, arg(1, 1, [0.75]), interrupt=0),
     },
     "rbfevalpoints": {
         "three_points": call(w3, c23, arg(2, 3, [0.5, -1, 0, 0, 2, 0.25]), n3, arg(1, 1, [0.75])),
@@ -68,6 +72,7 @@ SEEDS = {
         "hollow_rows_no_terms": call(w3, arg(2**31 - 1, 0), arg(2**31 - 1, 2), n3, s1),
         "x_columns_2_to_31": call(w3, c23, arg(2, 2**31), n3, s1),
         "count_beyond_columns": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), arg(1, 1, [9]), s1),
+        "interrupted": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), n3, s1, interrupt=0),
     },
     "rbfgram": {
         "kernel_vector": call(c23, arg(2, 1, [0.5, -1]), arg(1, 1, [0.75]), then=[0]),
@@ -87,6 +92,8 @@ SEEDS = {
         "logical_count": call(w3, c23, arg(1, 1, [1], cls="logical"), s1),
         "sparse_count": call(w3, c23, arg(1, 1, [2], flags=0xf0), s1),
         "rounding_values": call(w3r, c33r, n3, s1),
+        "interrupted": call(w3r, c33r, n3, s1, interrupt=0),
+        "interrupted_refusal": call(w3, c23, arg(1, 1, [4]), s1, interrupt=0),
     },
 }
 

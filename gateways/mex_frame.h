@@ -11,7 +11,27 @@
 //   tooLarge      a row or column count, or the elements of centers, reach 2^31
 //   dimensionMismatch  a matrix of points has another row count than the
 //                 matrix it goes with
+//   interrupted   the user pressed Ctrl-C during the call (MATLAB; Octave ends
+//                 the call with its own interrupt instead)
 // The two arity messages are fixed texts without identifier.
+//
+// Long calls run in chunks (in_interruptible_chunks below) and ask the host
+// between chunks whether the user pressed Ctrl-C. The host is known when this
+// file is compiled, from the mex.h it includes:
+//   GNU Octave (its mex.h defines HAVE_OCTAVE): octave_quit(), which throws
+//     Octave's own interrupt exception through mexFunction; Octave frees the
+//     call's arrays and returns to the prompt, and a user's try/catch does not
+//     catch it, as with Octave's own functions.
+//   MATLAB (mex defines MATLAB_MEX_FILE): libut's utIsInterruptPending(), long
+//     standing but undocumented (rbfbuild links -lut), then the refusal
+//     "<plug-in>:interrupted". Untested here: no MATLAB.
+//   The C++ test host (tests/host/mex.h) stands in for MATLAB's query with an
+//     interrupt of its own, pending after a chosen number of checks.
+//   Any other host: no check; the chunks run straight through.
+// The interrupt leaves the gateway by an exception or the host's non-returning
+// error call, so no gateway holds an object with a destructor while it
+// checks, and every build keeps C++ exceptions on (MSVC /EHs without c: they
+// cross extern "C" mexFunction).
 #ifndef RBF_MEX_FRAME_H
 #define RBF_MEX_FRAME_H
 
@@ -22,6 +42,16 @@
 #include <cstring>
 
 #include "mex.h"
+#include "work_chunks.h"
+
+#if defined(HAVE_OCTAVE)
+#include <octave/quit.h>
+#define RBF_INTERRUPT_OCTAVE 1
+#elif defined(MATLAB_MEX_FILE) || defined(RBF_TEST_HOST_INTERRUPT)
+// In MATLAB's libut; declared by no header MATLAB ships.
+extern "C" bool utIsInterruptPending(void);
+#define RBF_INTERRUPT_UT 1
+#endif
 
 namespace rbf {
 namespace gateway {
@@ -171,12 +201,45 @@ inline void require_rows(const char* plugin, const mxArray* a, const char* name,
   }
 }
 
+// Ends the call the host's way if the user pressed Ctrl-C; returns otherwise.
+// MATLAB's pending flag is left set, so that MATLAB also handles the Ctrl-C
+// as its own once the call has ended (untested here).
+inline void check_interrupt(const char* plugin) {
+#if defined(RBF_INTERRUPT_OCTAVE)
+  (void)plugin;
+  octave_quit();
+#elif defined(RBF_INTERRUPT_UT)
+  if (utIsInterruptPending()) {
+    refuse(plugin, "interrupted", "Interrupted by the user (Ctrl-C); nothing was assigned.");
+  }
+#else
+  (void)plugin;
+#endif
+}
+
+// Runs body(first, last) over [0, count) kernel values of d coordinates each,
+// in order, in chunks of about a millisecond of work or less, checking for an
+// interrupt before each chunk (see work_chunks.h). The body continues a
+// running sum held by the caller:
+//   double sum = 0.0;
+//   in_interruptible_chunks(kName, n, d, [&](int64_t first, int64_t last) {
+//     sum = rbf::expansion_value_terms(w, c, d, int32_t(first), int32_t(last), x, s, sum);
+//   });
+// Capture by reference only: nothing with a destructor may be live when the
+// check leaves the call.
+template <typename Body>
+void in_interruptible_chunks(const char* plugin, int64_t count, int32_t d, Body body) {
+  in_chunks(count, kernel_values_per_chunk(d), [plugin] { check_interrupt(plugin); }, body);
+}
+
 inline void return_scalar(mxArray* plhs[], double value) {
   plhs[0] = mxCreateDoubleScalar(0.0);
   *mxGetPr(plhs[0]) = value;
 }
 
-// A rows x columns real double result; returns its data for the caller to fill.
+// A rows x columns real double result, zero-filled by the host (both hosts'
+// mxCreateDoubleMatrix initialise to +0); returns its data for the caller to
+// fill. Made before the work: the host frees it if the call is interrupted.
 inline double* return_matrix(mxArray* plhs[], int32_t rows, int32_t columns) {
   plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL);
   return mxGetPr(plhs[0]);

@@ -24,5 +24,10 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     g::require_values(kName, prhs[0], "weights", n, "the terms in use");
   }
 
-  g::return_scalar(plhs, rbf::expansion_value(weights, centers, d, n, x, sigma));
+  double sum = 0.0;
+  g::in_interruptible_chunks(kName, n > 0 ? n : 0, d, [&](int64_t first, int64_t last) {
+    sum = rbf::expansion_value_terms(weights, centers, d, static_cast<int32_t>(first),
+                                     static_cast<int32_t>(last), x, sigma, sum);
+  });
+  g::return_scalar(plhs, sum);
 }

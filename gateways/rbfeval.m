@@ -42,6 +42,13 @@
 %   close to one that the squares underflow) and 0 where it is positive. A
 %   negative SIGMA acts as its absolute value.
 %
+%   Ctrl-C stops a call within milliseconds, however large: the prompt
+%   comes back, nothing is assigned and nothing of the call is kept; the
+%   next call computes afresh, with the same bits. In Octave this is
+%   Octave's own interrupt, which try/catch does not catch, as with its
+%   built-in functions; in MATLAB the call ends with the error
+%   rbfeval:interrupted.
+%
 %   Errors, checked in this order (the message names the argument, what
 %   was expected and what came, with a class name whole and every extent
 %   of an empty array):
@@ -57,6 +64,7 @@
 %                               elements
 %     rbfeval:tooShort          with n >= 1: X holds fewer than d values or
 %                               WEIGHTS fewer than n
+%     rbfeval:interrupted       Ctrl-C during the call (MATLAB)
 %
 %   Example
 %     f = rbfeval([2 3], [0 1], 1, 2, 1)   % 2*exp(-1) + 3*exp(0)

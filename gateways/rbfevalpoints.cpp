@@ -27,5 +27,11 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (n >= 1) g::require_values(kName, prhs[0], "weights", n, "the terms in use");
 
   double* values = g::return_row(plhs, m);
-  rbf::expansion_value_at_points(weights, centers, d, n, points, m, sigma, values);
+  // The m*n (point, center) pairs point after point; with no terms there are
+  // none, and every value stays the host's +0.
+  g::in_interruptible_chunks(kName, n > 0 ? int64_t{m} * n : 0, d,
+                             [&](int64_t first, int64_t last) {
+                               rbf::expansion_value_at_points_terms(weights, centers, d, n, points,
+                                                                    first, last, sigma, values);
+                             });
 }

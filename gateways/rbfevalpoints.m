@@ -30,6 +30,13 @@
 %   each kernel value times its weight, each operation rounded on its own.
 %   Nothing is allocated but F, and no intermediate matrix is formed.
 %
+%   Ctrl-C stops a call within milliseconds, however large: the prompt
+%   comes back, nothing is assigned and nothing of the call is kept; the
+%   next call computes afresh, with the same bits. In Octave this is
+%   Octave's own interrupt, which try/catch does not catch, as with its
+%   built-in functions; in MATLAB the call ends with the error
+%   rbfevalpoints:interrupted.
+%
 %   Errors, checked in this order (the message names the argument, what
 %   was expected and what came, with a class name whole and every extent
 %   of an empty array):
@@ -46,6 +53,7 @@
 %                               (X itself may hold 2^31 elements or more)
 %     rbfevalpoints:dimensionMismatch  X's row count is not that of CENTERS
 %     rbfevalpoints:tooShort     with n >= 1: WEIGHTS holds fewer than n values
+%     rbfevalpoints:interrupted  Ctrl-C during the call (MATLAB)
 %
 %   Example
 %     f = rbfevalpoints([2 3], [0 1], [1 0 0.5], 2, 1)

@@ -21,10 +21,19 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   // Every offset into A, B and K is formed in 64 bits by the kernel, so no
   // element count is limited here: only the counts of rows and columns.
   double* k = g::return_matrix(plhs, m, n);
-  // B is the very array A (rbfgram(A, A, s)): each pair once, mirrored.
-  if (b == a && n == m) {
-    rbf::kernel_matrix_symmetric_columns(a, d, m, 0, n, sigma, k);
-  } else {
-    rbf::kernel_matrix_columns(a, d, m, b, 0, n, sigma, k);
-  }
+  // In chunks of whole columns, the host asked between them: ranges of
+  // columns in order give the whole matrix's bits in either form. B the very
+  // array A (rbfgram(A, A, s)): each pair once, mirrored.
+  const bool symmetric = b == a && n == m;
+  const int64_t per_chunk = g::kernel_values_per_chunk(d) / (m > 0 ? m : 1);
+  g::in_chunks(
+      n, per_chunk > 0 ? per_chunk : 1, [] { g::check_interrupt(kName); },
+      [&](int64_t first, int64_t last) {
+        const int32_t j0 = static_cast<int32_t>(first), j1 = static_cast<int32_t>(last);
+        if (symmetric) {
+          rbf::kernel_matrix_symmetric_columns(a, d, m, j0, j1, sigma, k);
+        } else {
+          rbf::kernel_matrix_columns(a, d, m, b, j0, j1, sigma, k);
+        }
+      });
 }

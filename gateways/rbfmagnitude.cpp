@@ -26,5 +26,12 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   }
   g::require_values(kName, prhs[0], "weights", n, "the terms in use");
 
-  g::return_scalar(plhs, rbf::expansion_norm(weights, centers, d, n, sigma));
+  // The n*n pairs in the norm's order, row after row.
+  double total = 0.0;
+  g::in_interruptible_chunks(kName, n > 0 ? int64_t{n} * n : 0, d,
+                             [&](int64_t first, int64_t last) {
+                               total = rbf::expansion_norm_terms(weights, centers, d, n, first,
+                                                                 last, sigma, total);
+                             });
+  g::return_scalar(plhs, rbf::norm_from_total(total));
 }

@@ -41,6 +41,13 @@
 %   since each center meets itself (0/0). A negative SIGMA acts as its
 %   absolute value.
 %
+%   Ctrl-C stops a call within milliseconds, however large: the prompt
+%   comes back, nothing is assigned and nothing of the call is kept; the
+%   next call computes afresh, with the same bits. In Octave this is
+%   Octave's own interrupt, which try/catch does not catch, as with its
+%   built-in functions; in MATLAB the call ends with the error
+%   rbfmagnitude:interrupted.
+%
 %   Errors, checked in this order (the message names the argument, what
 %   was expected and what came, with a class name whole and every extent
 %   of an empty array):
@@ -58,6 +65,7 @@
 %                                  "Argument 'count' asks for 2 terms but
 %                                  'centers' has 1 column."
 %     rbfmagnitude:tooShort        with n >= 1: WEIGHTS holds fewer than n
+%     rbfmagnitude:interrupted     Ctrl-C during the call (MATLAB)
 %
 %   Example
 %     r = rbfmagnitude([3 4], [0 10], 2, 1)   % k = exp(-100) ~ 0: sqrt(9+16)

@@ -5,6 +5,7 @@
 #include "rbf_compiler.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "rbf_kernel.h"
 #include "rbf_kernel_paths.h"
@@ -14,7 +15,7 @@ namespace {
 
 // With no coordinates nothing is read, so every center may share offset 0;
 // stepping by a negative d would form pointers before the array.
-int32_t column_stride(int32_t d) { return d > 0 ? d : 0; }
+std::ptrdiff_t column_stride(int32_t d) { return d > 0 ? d : 0; }
 
 }  // namespace
 
@@ -42,38 +43,44 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 
 namespace paths {
 
+double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
+                                   int32_t j0, int32_t j1, const double* x, double sigma,
+                                   double sum) {
+  const std::ptrdiff_t stride = column_stride(d);
+  for (int32_t i = j0; i < j1; ++i) {
+    double term = gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
+    RBF_ROUNDED(term);
+    sum = sum + term;
+  }
+  return sum;
+}
+
+double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
+                                  int32_t n, int64_t p0, int64_t p1, double sigma,
+                                  double total) {
+  const std::ptrdiff_t stride = column_stride(d);
+  return over_rows_of_pairs(n, p0, p1, total, [=](double t, int32_t i, int32_t j0, int32_t j1) {
+    const double wi = weights[i];
+    for (int32_t j = j0; j < j1; ++j) {
+      const double kv = gaussian_kernel(centers + i * stride, centers + j * stride, d, sigma);
+      double term = kv * (wi * weights[j]);
+      RBF_ROUNDED(term);
+      t = t + term;
+    }
+    return t;
+  });
+}
+
 double expansion_value_plain(const double* weights, const double* centers, int32_t d,
                              int32_t n, const double* x, double sigma) {
-  double f = 0.0;
-  const int32_t stride = column_stride(d);
-  int32_t offset = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    double term = gaussian_kernel(centers + offset, x, d, sigma) * weights[i];
-    RBF_ROUNDED(term);
-    f = f + term;
-    offset += stride;
-  }
-  return f;
+  return expansion_value_terms_plain(weights, centers, d, 0, n, x, sigma, 0.0);
 }
 
 double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
                             int32_t n, double sigma) {
-  double total = 0.0;
-  const int32_t stride = column_stride(d);
-  int32_t offset_i = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    const double wi = weights[i];
-    int32_t offset_j = 0;
-    for (int32_t j = 0; j < n; ++j) {
-      const double kv = gaussian_kernel(centers + offset_i, centers + offset_j, d, sigma);
-      double term = kv * (wi * weights[j]);
-      RBF_ROUNDED(term);
-      total = total + term;
-      offset_j += stride;
-    }
-    offset_i += stride;
-  }
-  return std::sqrt(total);
+  if (n <= 0) return 0.0;
+  return std::sqrt(
+      expansion_norm_terms_plain(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
 }
 
 void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
@@ -87,7 +94,8 @@ void kernel_values_plain(const double* centers, int32_t d, int32_t n, const doub
 }
 
 PathFunctions plain_path() {
-  return {"plain", 1, expansion_value_plain, expansion_norm_plain, kernel_values_plain};
+  return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
+          expansion_norm_terms_plain, kernel_values_plain};
 }
 
 }  // namespace paths

@@ -2,6 +2,7 @@
 // and rbf_kernel.h's expansions, which take that choice.
 #include "rbf_compiler.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -60,9 +61,51 @@ double expansion_norm(const double* weights, const double* centers, int32_t d,
   return paths::selected_path(d, int64_t{n} * n).norm(weights, centers, d, n, sigma);
 }
 
-// The path is chosen once for the whole call; every point then runs the
-// same center-lane loop that rbfeval's single point runs, so each value has
-// its bits.
+namespace {
+
+// The size a piece of kernel values of d coordinates is chosen by. The
+// pieces of a chunked call at many coordinates hold few kernel values, each
+// worth many at the few coordinates where kWorthAskingFrom was measured: one
+// of d coordinates counts as (d + 16) / 18 of them (its exp costs about as
+// much as 16 coordinates), so that such pieces still take the widest lanes.
+int64_t piece_size(int32_t d, int64_t first, int64_t last) {
+  const int64_t values = last > first ? last - first : 0;
+  if (values >= cpu::kWorthAskingFrom) return values;
+  const int64_t weight = ((d > 0 ? d : 0) + 16) / 18;
+  return weight > 1 ? values * weight : values;
+}
+
+}  // namespace
+
+double expansion_value_terms(const double* weights, const double* centers, int32_t d,
+                             int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
+  return paths::selected_path(d, piece_size(d, j0, j1))
+      .value_terms(weights, centers, d, j0, j1, x, sigma, sum);
+}
+
+double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
+                            int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
+  return paths::selected_path(d, piece_size(d, p0, p1))
+      .norm_terms(weights, centers, d, n, p0, p1, sigma, total);
+}
+
+double norm_from_total(double total) { return std::sqrt(total); }
+
+// The path is chosen once for each piece; every point then runs the same
+// center-lane loop that rbfeval's single point runs, so each value has its
+// bits.
+void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
+                                     int32_t n, const double* points, int64_t p0, int64_t p1,
+                                     double sigma, double* values) {
+  const paths::ValueTermsFn terms = paths::selected_path(d, piece_size(d, p0, p1)).value_terms;
+  const std::ptrdiff_t stride = d > 0 ? d : 0;
+  paths::over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
+    const double start = i0 == 0 ? 0.0 : values[j];
+    values[j] = terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
+    return 0.0;
+  });
+}
+
 void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
                                int32_t n, const double* points, int32_t m, double sigma,
                                double* values) {
@@ -70,12 +113,8 @@ void expansion_value_at_points(const double* weights, const double* centers, int
     for (int32_t j = 0; j < m; ++j) values[j] = 0.0;
     return;
   }
-  const paths::ValueFn value = paths::selected_path(d, int64_t{n} * m).value;
-  const std::ptrdiff_t stride = d > 0 ? d : 0;
-  const double* point = points;
-  for (int32_t j = 0; j < m; ++j, point += stride) {
-    values[j] = value(weights, centers, d, n, point, sigma);
-  }
+  expansion_value_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
+                                  values);
 }
 
 }  // namespace rbf

@@ -56,6 +56,33 @@ void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* 
 void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,
                                      int32_t j1, double sigma, double* k);
 
+// The same sums in pieces, for a caller that works in chunks (a gateway that
+// checks for an interrupt between them). Each continues a running sum exactly
+// as the whole loop does, so pieces taken in order, each starting from the
+// result of the one before, give the whole call's bits wherever they are cut.
+
+// sum + the terms of centers j0..j1-1, in center order:
+// expansion_value(w, c, d, n, x, s) == expansion_value_terms(w, c, d, 0, n, x, s, 0.0).
+double expansion_value_terms(const double* weights, const double* centers, int32_t d,
+                             int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+
+// total + the terms of pairs p0..p1-1 of the n*n, in the norm's row-major
+// order (pair p is (p / n, p % n)):
+// expansion_norm(w, c, d, n, s) ==
+//   norm_from_total(expansion_norm_terms(w, c, d, n, 0, n*n, s, 0.0)) for n >= 1.
+double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
+                            int32_t n, int64_t p0, int64_t p1, double sigma, double total);
+double norm_from_total(double total);  // sqrt(total)
+
+// The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i, of
+// expansion_value_at_points: values[j] continues from its earlier pieces, and
+// the pair (j, 0) starts it from +0. Over 0..m*n this is
+// expansion_value_at_points for n >= 1; with n <= 0 there are no pairs and
+// nothing is written.
+void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
+                                     int32_t n, const double* points, int64_t p0, int64_t p1,
+                                     double sigma, double* values);
+
 }  // namespace rbf
 
 #endif

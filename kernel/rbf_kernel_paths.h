@@ -25,6 +25,7 @@
 #ifndef RBF_KERNEL_PATHS_H
 #define RBF_KERNEL_PATHS_H
 
+#include <cstddef>
 #include <cstdint>
 
 #define RBF_HAVE_PORTABLE_LANES 1
@@ -66,6 +67,27 @@ using NormFn = double (*)(const double* weights, const double* centers, int32_t 
 // of a kernel matrix.
 using KernelValuesFn = void (*)(const double* centers, int32_t d, int32_t n, const double* x,
                                 double sigma, double* values);
+// The range forms of rbf_kernel.h (expansion_value_terms, expansion_norm_terms).
+using ValueTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
+                                int32_t j0, int32_t j1, const double* x, double sigma, double sum);
+using NormTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
+                               int32_t n, int64_t p0, int64_t p1, double sigma, double total);
+
+// Walks the pairs p0..p1-1 of an n-column grid in row-major order (pair p is
+// row p / n, column p % n), one row piece at a time:
+// total = row(total, i, j0, j1) for the columns j0..j1-1 of row i.
+template <typename Row>
+double over_rows_of_pairs(int32_t n, int64_t p0, int64_t p1, double total, Row row) {
+  if (n <= 0 || p1 <= p0) return total;
+  int32_t i = static_cast<int32_t>(p0 / n);
+  int32_t j0 = static_cast<int32_t>(p0 % n);
+  for (int64_t left = p1 - p0; left > 0; ++i, j0 = 0) {
+    const int32_t j1 = left < n - j0 ? j0 + static_cast<int32_t>(left) : n;
+    total = row(total, i, j0, j1);
+    left -= j1 - j0;
+  }
+  return total;
+}
 
 // What one path computes, with the name and width of the lanes it was
 // compiled for (as the lanes file itself says them).
@@ -74,6 +96,8 @@ struct PathFunctions {
   int width;
   ValueFn value;
   NormFn norm;
+  ValueTermsFn value_terms;
+  NormTermsFn norm_terms;
   KernelValuesFn kernel_values;
 };
 
@@ -84,6 +108,11 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
                             int32_t n, double sigma);
 void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
                          double sigma, double* values);
+double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
+                                   int32_t j0, int32_t j1, const double* x, double sigma,
+                                   double sum);
+double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
+                                  int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 
 // The entry points of one lane set: `lanes` is the namespace in which its
 // lanes file compiled rbf_kernel_lanes.inc. Each lanes file ends with one
@@ -94,7 +123,8 @@ void kernel_values_plain(const double* centers, int32_t d, int32_t n, const doub
   namespace paths {                                                           \
   PathFunctions lanes##_path() {                                              \
     return {#lanes, lanes::Lanes::kWidth, lanes::block_expansion_value,       \
-            lanes::block_expansion_norm, lanes::block_kernel_values};         \
+            lanes::block_expansion_norm, lanes::block_value_terms,            \
+            lanes::block_norm_terms, lanes::block_kernel_values};            \
   }                                                                           \
   }                                                                           \
   }

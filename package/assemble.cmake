@@ -25,15 +25,21 @@ string(TIMESTAMP DATE "%Y-%m-%d" UTC)  # honours SOURCE_DATE_EPOCH
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 file(COPY ${SOURCE_DIR}/COPYING DESTINATION ${top})
 configure_file(${SOURCE_DIR}/package/Makefile.in ${top}/src/Makefile @ONLY)
-# pkg's INDEX: the package, one category, its functions one a line.
+# pkg's INDEX: the package, its categories (the plug-ins, the cluster
+# helper) and their functions, one a line.
 list(TRANSFORM RBF_PLUGINS PREPEND " " OUTPUT_VARIABLE index_lines)
-string(JOIN "\n" index "${NAME} >> Gaussian-kernel expansions" "Kernel values" ${index_lines})
+list(TRANSFORM RBF_OCTAVE_HELPERS PREPEND " " OUTPUT_VARIABLE helper_lines)
+string(JOIN "\n" index "${NAME} >> Gaussian-kernel expansions" "Kernel values" ${index_lines}
+            "Scale-out" ${helper_lines})
 file(WRITE ${top}/INDEX "${index}\n")
 foreach(plugin IN LISTS RBF_PLUGINS)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.m DESTINATION ${top}/inst)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()
-file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
+foreach(helper IN LISTS RBF_OCTAVE_HELPERS)
+  file(COPY ${SOURCE_DIR}/gateways/${helper}.m DESTINATION ${top}/inst)
+endforeach()
+file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/work_chunks.h ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
           ${SOURCE_DIR}/${RBF_EXPORTS_FILE_WINDOWS} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_OTHER}
      DESTINATION ${top}/src/gateways)
 file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)

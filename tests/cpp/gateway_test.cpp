@@ -479,4 +479,163 @@ TEST(Gateways, MessagesAreNeverFormatDirectives) {
   EXPECT_NE(std::string::npos, out.message.find("'%s%n'")) << out.message;
 }
 
+// Long calls work in chunks and ask the host between them whether the user
+// pressed Ctrl-C: one question before each chunk of at most
+// kernel_values_per_chunk(d) kernel values, so the count follows kernel values
+// times coordinates, not rows. An interrupt pending at any question ends the
+// call with "<plug-in>:interrupted" and no result; one that never comes
+// leaves the result's bits those of the reference loops.
+TEST(Interrupts, LongCallsAskBetweenChunksAndStopWhenTold) {
+  namespace g = rbf::gateway;
+  for (int32_t d : {0, 1, 2, 3, 17, 300, 5000}) {
+    const int64_t per_chunk = g::kernel_values_per_chunk(d);
+    EXPECT_GE(per_chunk, 1);
+    EXPECT_LE(per_chunk * ((d > 0 ? d : 0) + g::kExpWork), g::kWorkPerCheck) << d;
+    EXPECT_GT((per_chunk + g::kChunkMultiple) * (d + g::kExpWork), g::kWorkPerCheck) << d;
+  }
+  Sampler sample(16);
+  struct Case {
+    const char* plugin;
+    testhost::Entry entry;
+    int32_t d, n, m;  // m: columns of X (rbfevalpoints)
+  };
+  const Case cases[] = {
+      {"rbfeval", rbfeval_mexFunction, 2, 3 * 58240 + 5, 0},
+      {"rbfeval", rbfeval_mexFunction, 300, 2 * 3264 + 1, 0},
+      {"rbfmagnitude", rbfmagnitude_mexFunction, 3, 400, 0},
+      {"rbfmagnitude", rbfmagnitude_mexFunction, 1000, 40, 0},
+      {"rbfevalpoints", rbfevalpoints_mexFunction, 2, 1000, 120},
+  };
+  for (const Case& c : cases) {
+    const Array weights = row(sample.values(c.n, 0.0));
+    const Array centers = matrix(c.d, c.n, sample.values(std::size_t{1} * c.d * c.n, 0.0));
+    const Array x = column(sample.values(c.d, 0.0));
+    const Array points = matrix(c.d, c.m, sample.values(std::size_t{1} * c.d * c.m, 0.0));
+    const double sigma = std::sqrt(2.0 * c.d);
+    const bool norm = c.entry == rbfmagnitude_mexFunction;
+    const bool at_points = c.entry == rbfevalpoints_mexFunction;
+    const Array count = scalar(c.n), width = scalar(sigma);
+    std::vector<const Array*> args = {&weights, &centers, at_points ? &points : &x, &count, &width};
+    if (norm) args.erase(args.begin() + 2);
+    std::vector<double> want;
+    if (norm) {
+      want = {reference::expansion_norm(weights.real.data(), centers.real.data(), c.d, c.n, sigma)};
+    } else if (at_points) {
+      for (int32_t j = 0; j < c.m; ++j) {
+        want.push_back(reference::expansion_value(weights.real.data(), centers.real.data(), c.d,
+                                                  c.n, points.real.data() + std::size_t{1} * j * c.d,
+                                                  sigma));
+      }
+    } else {
+      want = {reference::expansion_value(weights.real.data(), centers.real.data(), c.d, c.n,
+                                         x.real.data(), sigma)};
+    }
+    const int64_t items = (norm ? int64_t{c.n} : at_points ? int64_t{c.m} : 1) * c.n;
+    const int64_t per_chunk = g::kernel_values_per_chunk(c.d);
+    const long chunks = static_cast<long>((items + per_chunk - 1) / per_chunk);
+    ASSERT_GE(chunks, 2) << c.plugin << " d=" << c.d;
+
+    for (long k : {-1L, 0L, 1L, chunks - 1, chunks}) {
+      testhost::interrupt_after(k);
+      const Outcome out = call(c.entry, 1, args);
+      const bool interrupted = k >= 0 && k < chunks;
+      const std::string what = std::string(c.plugin) + " d=" + std::to_string(c.d) +
+                               " interrupt after " + std::to_string(k);
+      EXPECT_EQ(interrupted ? k + 1 : chunks, out.interrupt_queries) << what;
+      if (interrupted) {
+        EXPECT_FALSE(out.ok) << what;
+        EXPECT_EQ(std::string(c.plugin) + ":interrupted", out.identifier) << what;
+        EXPECT_NE(std::string::npos, out.message.find("Ctrl-C")) << out.message;
+        continue;
+      }
+      ASSERT_TRUE(out.ok) << what << ": " << out.message;
+      ASSERT_EQ(want.size(), out.values.size()) << what;
+      for (std::size_t j = 0; j < want.size(); ++j) {
+        EXPECT_SAME_NUMBER(want[j], out.values[j]) << what << " value " << j;
+      }
+    }
+  }
+}
+
+// rbfgram asks before each chunk of whole columns (as many as a chunk's
+// kernel values hold, at least one), in both forms, and stops when told;
+// uninterrupted, its entries are the reference kernels.
+TEST(Interrupts, GramAsksBetweenChunksOfColumns) {
+  namespace g = rbf::gateway;
+  Sampler sample(61);
+  const int32_t d = 8, m = 300;
+  const Array a = matrix(d, m, sample.values(std::size_t{d} * m, 0.0));
+  const Array b = matrix(d, 200, sample.values(std::size_t{d} * 200, 0.0));
+  const Array sigma = scalar(3.0);
+  const long columns_per_chunk = static_cast<long>(g::kernel_values_per_chunk(d) / m);
+  ASSERT_GE(columns_per_chunk, 1);
+  for (const bool same : {false, true}) {
+    const Array& second = same ? a : b;
+    const int32_t n = same ? m : 200;
+    const long chunks = (n + columns_per_chunk - 1) / columns_per_chunk;
+    ASSERT_GE(chunks, 2);
+    for (long k : {-1L, 0L, 1L, chunks - 1, chunks}) {
+      testhost::interrupt_after(k);
+      const Outcome out = call(rbfgram_mexFunction, 1, {&a, &second, &sigma});
+      const bool interrupted = k >= 0 && k < chunks;
+      const std::string what = std::string(same ? "rbfgram(A, A)" : "rbfgram(A, B)") +
+                               " interrupt after " + std::to_string(k);
+      EXPECT_EQ(interrupted ? k + 1 : chunks, out.interrupt_queries) << what;
+      if (interrupted) {
+        EXPECT_EQ("rbfgram:interrupted", out.identifier) << what;
+        continue;
+      }
+      ASSERT_TRUE(out.ok) << what << ": " << out.message;
+      ASSERT_EQ(std::size_t{m} * n, out.values.size()) << what;
+      for (int32_t j = 0; j < n; j += 7) {
+        for (int32_t i = 0; i < m; i += 5) {
+          EXPECT_SAME_NUMBER(reference::gaussian_kernel(a.real.data() + std::size_t{1} * i * d,
+                                                        second.real.data() + std::size_t{1} * j * d,
+                                                        d, 3.0),
+                             out.values[std::size_t{1} * j * m + i])
+              << what << " entry " << i << ", " << j;
+        }
+      }
+    }
+  }
+  testhost::interrupt_after(-1);
+}
+
+// The question comes only once the call is known to be valid and has work:
+// a refusal stays the refusal, and calls without terms or of one kernel
+// value (rbfpair) ask nothing.
+TEST(Interrupts, RefusalsAndCallsWithoutWorkAskNothing) {
+  const Array centers = matrix(2, 3, {0, 1, 2, 3, 4, 5});
+  const struct {
+    const char* what;
+    testhost::Entry entry;
+    std::vector<Array> args;
+    const char* identifier;  // empty: a valid call
+    long queries;
+  } cases[] = {
+      {"short weights", rbfeval_mexFunction,
+       {row({1}), centers, column({0, 0}), scalar(3), scalar(1)}, "rbfeval:tooShort", 0},
+      {"count beyond columns", rbfmagnitude_mexFunction,
+       {row({1, 2, 3, 4}), centers, scalar(4), scalar(1)}, "rbfmagnitude:countTooLarge", 0},
+      {"transposed X", rbfevalpoints_mexFunction,
+       {row({1, 2, 3}), centers, matrix(3, 2), scalar(3), scalar(1)},
+       "rbfevalpoints:dimensionMismatch", 0},
+      {"no terms", rbfeval_mexFunction,
+       {row({1}), centers, column({0, 0}), scalar(0), scalar(1)}, "", 0},
+      {"no terms at points", rbfevalpoints_mexFunction,
+       {row({1}), centers, matrix(2, 4), scalar(-1), scalar(1)}, "", 0},
+      {"pair", rbfpair_mexFunction, {column({0, 0}), column({3, 4}), scalar(5)}, "", 0},
+      {"a few terms: one question", rbfmagnitude_mexFunction,
+       {row({1, 2, 3}), centers, scalar(3), scalar(1)}, "rbfmagnitude:interrupted", 1},
+  };
+  for (const auto& c : cases) {
+    std::vector<const Array*> args;
+    for (const Array& a : c.args) args.push_back(&a);
+    testhost::interrupt_after(0);
+    const Outcome out = call(c.entry, 1, args);
+    EXPECT_EQ(c.identifier, out.identifier) << c.what << ": " << out.message;
+    EXPECT_EQ(c.queries, out.interrupt_queries) << c.what;
+  }
+}
+
 }  // namespace

@@ -53,6 +53,44 @@ TEST(Points, EachValueHasTheBitsOfTheReferenceLoop) {
   EXPECT_GT(numbers, compared * 8 / 10);
 }
 
+// Pieces of the m*n (point, center) pairs, each continuing the values the
+// one before left, give each point rbfeval's bits for every piece size:
+// within a point, across points, and the whole call. Values are filled with
+// -1 first, so a piece that fails to start a point from +0 shows.
+TEST(Points, PiecesGiveTheWholeCallsBits) {
+  Sampler sample(99);
+  int numbers = 0, compared = 0;
+  for (int32_t d : {1, 2, 3, 9}) {
+    for (int32_t n : {1, 2, 7, 17, 40}) {
+      const int32_t m = 5;
+      const std::vector<double> centers = sample.values(static_cast<std::size_t>(d) * n, 0.01);
+      const std::vector<double> weights = sample.values(n, 0.01);
+      const std::vector<double> points = sample.values(static_cast<std::size_t>(d) * m, 0.01);
+      const double sigma = std::sqrt(2.0 * d) * std::exp(sample.normal(0.5));
+      const int64_t pairs = int64_t{m} * n;
+      for (int64_t chunk : {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{n} - 1, int64_t{n},
+                            int64_t{n} + 1, pairs - 1, pairs}) {
+        if (chunk < 1) continue;
+        std::vector<double> values(m, -1.0);
+        for (int64_t p0 = 0; p0 < pairs; p0 += chunk) {
+          const int64_t p1 = pairs - p0 > chunk ? p0 + chunk : pairs;
+          rbf::expansion_value_at_points_terms(weights.data(), centers.data(), d, n,
+                                               points.data(), p0, p1, sigma, values.data());
+        }
+        for (int32_t j = 0; j < m; ++j) {
+          const double want = reference::expansion_value(
+              weights.data(), centers.data(), d, n, points.data() + std::size_t{1} * j * d, sigma);
+          EXPECT_EQ(bits(want), bits(values[j]))
+              << "d = " << d << ", n = " << n << ", chunk " << chunk << ", point " << j;
+          numbers += !std::isnan(want);
+          ++compared;
+        }
+      }
+    }
+  }
+  EXPECT_GT(numbers, compared * 8 / 10) << numbers << " of " << compared;
+}
+
 // No terms: every value +0 (not -0, not what the array held), and the points
 // are not read: there are none behind the pointer.
 TEST(Points, NoTermsGivePositiveZeroWithoutReadingPoints) {

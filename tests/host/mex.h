@@ -33,6 +33,12 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
 void mxDestroyArray(mxArray* a);
 [[noreturn]] void mexErrMsgTxt(const char* message);
 [[noreturn]] void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);
+
+// MATLAB's interrupt query (libut), stood in for: false until
+// testhost::interrupt_after(k) arms it, then true from the (k+1)-th query of
+// that call on. The frame asks it between chunks, as it would in MATLAB.
+bool utIsInterruptPending(void);
 }
+#define RBF_TEST_HOST_INTERRUPT 1
 
 #endif

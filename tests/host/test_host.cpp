@@ -11,6 +11,10 @@ namespace {
 // The arguments of the call in progress, to name them in the access log.
 const std::vector<const Array*>* current_args = nullptr;
 std::vector<Access>* current_log = nullptr;
+// Queries of the stand-in interrupt left before it is pending (-1: never),
+// and the queries made during the call in progress.
+long interrupt_countdown = -1;
+long interrupt_queries = 0;
 
 void record(const char* function, const mxArray* a) {
   if (current_log == nullptr) return;
@@ -94,8 +98,11 @@ Array sparse_scalar(double value) {
   return a;
 }
 
+void interrupt_after(long queries) { interrupt_countdown = queries < 0 ? -1 : queries; }
+
 Outcome call(Entry entry, int nlhs, const std::vector<const Array*>& args) {
   Outcome outcome;
+  interrupt_queries = 0;
   mxArray* plhs[8] = {};
   current_args = &args;
   current_log = &outcome.accesses;
@@ -117,6 +124,8 @@ Outcome call(Entry entry, int nlhs, const std::vector<const Array*>& args) {
   }
   current_args = nullptr;
   current_log = nullptr;
+  outcome.interrupt_queries = interrupt_queries;
+  interrupt_countdown = -1;
   for (mxArray*& out : plhs) {
     delete out;
     out = nullptr;
@@ -133,6 +142,14 @@ Outcome call(Entry entry, int nlhs, std::initializer_list<Array> args) {
 }  // namespace testhost
 
 using testhost::record;
+
+static bool query_interrupt() {
+  ++testhost::interrupt_queries;
+  if (testhost::interrupt_countdown < 0) return false;
+  if (testhost::interrupt_countdown == 0) return true;
+  --testhost::interrupt_countdown;
+  return false;
+}
 
 extern "C" {
 
@@ -209,6 +226,8 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity) {
 }
 
 void mxDestroyArray(mxArray* a) { delete a; }
+
+bool utIsInterruptPending(void) { return query_interrupt(); }
 
 void mexErrMsgTxt(const char* message) {
   record("mexErrMsgTxt", nullptr);

@@ -72,7 +72,13 @@ struct Outcome {
   std::string identifier;  // of the refusal; empty for a fixed message
   std::string message;
   std::vector<Access> accesses;  // host calls made during the call
+  long interrupt_queries = 0;    // utIsInterruptPending calls during the call
 };
+
+// The next call's stand-in interrupt: pending once the gateway has asked
+// `queries` times (0: at its first check), as if the user pressed Ctrl-C
+// then. Each call disarms it when it returns; a negative count disarms.
+void interrupt_after(long queries);
 
 // Calls `entry` the way the host does: nrhs = args.size(), plhs with room
 // for max(nlhs, 1) outputs, result freed after it was read.

@@ -1,6 +1,7 @@
 function check_plugins_in(folder)
   % The plug-ins the path finds are the ones in folder, `help` reads the help
-  % file beside each, and they compute the plain loops' values bit for bit.
+  % file beside each, the cluster helper rbfcluster is there too, and the
+  % plug-ins compute the plain loops' values bit for bit.
   for name = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'}
     found = which(name{1});
     expected = fullfile(folder, [name{1} '.mex']);
@@ -11,6 +12,12 @@ function check_plugins_in(folder)
     if ~strncmp(strtrim(text), upper(name{1}), numel(name{1})) || isempty(strfind(text, [name{1} ':invalidType']))
       error('%s: help does not read its help file; got "%s"', name{1}, text);
     end
+  end
+
+  helper = which('rbfcluster');
+  if ~strcmp(canonicalize_file_name(helper), canonicalize_file_name(fullfile(folder, 'rbfcluster.m'))) ...
+     || isempty(strfind(get_help_text('rbfcluster'), 'rbfcluster:noplugin'))
+    error('rbfcluster: the path finds "%s" with no help, expected it in "%s"', helper, folder);
   end
 
   rand('seed', 7); randn('seed', 7);

@@ -7,9 +7,10 @@ function test_cluster()
   % (tests/build/in_private_network.sh), where only the loopback interface exists:
   % the server runs without TLS, which this package build offers no key tool
   % for, and takes commands from anyone who reaches it, so it must be
-  % reachable from nowhere else. It lives for at most `lifetime` seconds:
-  % it is stopped when the test ends, and a watchdog started beside it stops
-  % it in any case.
+  % reachable from nowhere else, and under a host name of its own, so that
+  % the server's pid file /tmp/.octave-<host>.pid is this run's alone. It
+  % lives for at most `lifetime` seconds: it is stopped when the test ends,
+  % and a watchdog started beside it stops it in any case.
   pkg load parallel
   lifetime = 90;
   server = '/usr/libexec/octave-pserver';  % where Debian's octave-parallel puts it
@@ -20,11 +21,17 @@ function test_cluster()
   if exist(pidfile, 'file')
     error('%s exists: a cluster server already runs on this machine', pidfile);
   end
-  % The server refuses to run as root; it then runs as nobody.
+  % The server refuses to run as root; it then runs as nobody, and its
+  % sessions work in a copy of the plug-ins that nobody can read.
+  here = pwd();
   as_user = '';
+  served = fileparts(which('rbfevalpoints'));
   if getuid() == 0
     as_user = 'setpriv --reuid=nobody --regid=nogroup --clear-groups ';
+    served = served_plugin_folder('nobody');
+    copied = onCleanup(@() remove_tree(served));
   end
+  cd(served);
   octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
   [status, output] = system(sprintf('%s%s --octave-binary=%s --no-auth', as_user, server, octave));
   if status ~= 0
@@ -35,12 +42,10 @@ function test_cluster()
                       'do sleep 1; t=$((t+1)); done; grep -qs octave-pserver /proc/%d/cmdline && kill %d'' ' ...
                       '>/dev/null 2>&1 &'], lifetime, pid, pid, pid);
   system(watchdog);
-  here = pwd();
   sockets = [];
   unwind_protect
     % The server takes the client's current folder as its own when that
     % folder exists there: from the plug-ins' folder, its sessions find them.
-    cd(fileparts(which('rbfevalpoints')));
     sockets = pconnect({'127.0.0.1'}, struct('use_tls', false));
     network_set(sockets, 'nlocaljobs', 2);
 

@@ -25,7 +25,7 @@ function test_rbfbuild_configurations()
 
   % name, Manufacturer, ShortName, the variable mex reads, flags required there
   matlab_configurations = {
-    'Microsoft Visual C++ 2022 (C++)', 'Microsoft', 'MSVCPP170',   'COMPFLAGS', {'/fp:precise', '/std:c++17'}
+    'Microsoft Visual C++ 2022 (C++)', 'Microsoft', 'MSVCPP170',   'COMPFLAGS', {'/fp:precise', '/std:c++17', '/EHs', '/EHc-'}
     'MinGW64 Compiler (C++)',          'GNU',       'mingw64-g++', 'CXXFLAGS',  gnu
     'g++',                             'GNU',       'g++',         'CXXFLAGS',  gnu
     'Xcode Clang++',                   'Apple',     'Clang++',     'CXXFLAGS',  gnu
@@ -58,6 +58,8 @@ function test_rbfbuild_configurations()
       foreign = words(strncmp(words, '-', 1) ~= strcmp(variable, 'CXXFLAGS'));
       assert(isempty(foreign), '%s %s: flags of another compiler in %s: %s', name, plugin, settings{1}, strjoin(foreign, ' '));
       check_sources(args, root, plugin, kernel_sources, name);
+      % MATLAB's libut, for the Ctrl-C query.
+      assert(any(strcmp(args, '-lut')), '%s %s: libut (-lut) not linked', name, plugin);
     end
     check_help_files(outdir, plugins, name);
   end

@@ -1,0 +1,40 @@
+function folder = served_plugin_folder(user)
+  % A fresh folder under the temporary folder holding copies of the plug-ins
+  % (and their help files) that the path finds, readable by `user`, for the
+  % sessions of a cluster server that runs as that user: they take the
+  % client's current folder as theirs, and one they cannot read (a checkout
+  % under a home folder of mode 700) fails them with only "could not save
+  % variable". The caller removes it (remove_tree). An error names the cause
+  % when `user` cannot read it all the same (a temporary folder it cannot
+  % enter).
+  source = fileparts(which('rbfevalpoints'));
+  folder = tempname();
+  mkdir(folder);
+  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
+    for ext = {'.mex', '.m'}
+      [ok, message] = copyfile(fullfile(source, [name{1} ext{1}]), folder);
+      if ~ok
+        error('could not copy %s%s from %s into %s: %s', name{1}, ext{1}, source, folder, message);
+      end
+    end
+  end
+  [status, output] = system(sprintf('chmod -R a+rX ''%s''', folder));
+  if status ~= 0
+    error('chmod of %s failed: %s', folder, output);
+  end
+  probe = sprintf('setpriv --reuid=%s --regid=%s --clear-groups test -r ''%s''', ...
+                  user, user_group(user), fullfile(folder, 'rbfevalpoints.mex'));
+  if system(probe) ~= 0
+    remove_tree(folder);
+    error(['user %s, which the cluster server runs as, cannot read %s: its sessions could not ' ...
+           'load the plug-ins (set TMPDIR to a folder every user can enter)'], user, folder);
+  end
+end
+
+function group = user_group(user)
+  [status, group] = system(sprintf('id -gn %s', user));
+  if status ~= 0
+    error('no user %s here: %s', user, group);
+  end
+  group = strtrim(group);
+end
