@@ -25,7 +25,7 @@
 %   nor NaN). SIGMA is not checked, as in RBFPAIR. Nothing is allocated but
 %   K. When B is the very array A, as in RBFGRAM(X, X, s), each pair is
 %   computed once and mirrored, with the same bits (which NaN is not
-%   promised).
+%   promised). Ctrl-C stops a long call, as for the other plug-ins.
 %
 %   Errors (the message names the argument, what was expected, what came):
 %     " 3 inputs required."     not exactly three arguments
@@ -36,6 +36,8 @@
 %     rbfgram:tooLarge          A has 2^31 or more rows or columns, or B
 %                               2^31 or more columns
 %     rbfgram:dimensionMismatch B's row count is not that of A
+%     rbfgram:interrupted       Ctrl-C during the call (MATLAB; Octave
+%                               returns to the prompt with its own interrupt)
 %
 %   Examples
 %     K = rbfgram([0 3; 0 4], [0; 0], 5)   % [1; exp(-1)]
