@@ -63,6 +63,7 @@ bench: deps
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/rbf_bench
 	$(BUILD)/bench/rbf_points_bench
+	$(BUILD)/bench/rbf_gram_bench
 	$(BUILD)/bench/rbf_interrupt_bench
 	$(BUILD)/bench/rbf_exp_cost_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m

@@ -19,6 +19,7 @@
 #include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
 #include "rbf_kernel_paths.h"
+#include "last_rows.h"
 #include "seconds.h"
 
 #if RBF_HAVE_AVX2_LANES
@@ -249,17 +250,9 @@ std::vector<CpuCheck> cpu_checks() {
 std::vector<std::string> g_skipped;
 
 // The final run of each check, by name.
-std::vector<std::pair<std::string, double>> g_check_ns;
+LastRows<double> g_check_ns;
 
-void record_check(const std::string& name, double ns) {
-  for (auto& entry : g_check_ns) {
-    if (entry.first == name) {
-      entry.second = ns;
-      return;
-    }
-  }
-  g_check_ns.emplace_back(name, ns);
-}
+void record_check(const std::string& name, double ns) { g_check_ns.keep(name, ns); }
 
 void register_all() {
   for (const CpuCheck& check : cpu_checks()) {
@@ -414,10 +407,7 @@ int main(int argc, char** argv) {
   argc = static_cast<int>(args.size());
   argv = args.data();
   register_all();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!run_registered_benchmarks(argc, argv)) return 1;
 
   std::printf("\nMedians (range) over %d repetitions; ratios are the path's time over the\n"
               "plain loop's and the exp bound's, measured in the same iterations.\n\n",

@@ -52,6 +52,37 @@ function report_points(d, n, m, s, reps, measure_memory)
          1e3 * plugin_s, 1e3 * loop_s, 1e3 * idiom_s, plugin_s / loop_s, plugin_s / idiom_s);
 end
 
+% rbfgram against the kernel-matrix idiom, and rbfgram(A, A, s) (each pair
+% once, mirrored) against the same call with a copy of A, in turn in the
+% same run; or their peaks.
+function report_gram(d, m, s, reps, measure_memory)
+  A = randn(d, m); B = randn(d, m);
+  copy = A + 0;
+  copy(1) = A(1);  % data of its own, so the general form runs
+  plugin = @() rbfgram(A, B, s);
+  symmetric = @() rbfgram(A, A, s);
+  general = @() rbfgram(A, copy, s);
+  idiom = @() exp(-((max(sum(A.^2, 1)' + sum(B.^2, 1) - 2*(A'*B), 0) / s) / s));
+  if ~isequal(typecast(symmetric()(:), 'uint64'), typecast(general()(:), 'uint64'))
+    error('rbfgram(A, A) differs from rbfgram(A, copy of A)');
+  end
+  if measure_memory
+    printf('| rbfgram | %d | %d | %d | %g | %.1f | %.1f | %.1f | %.1f |\n', d, m, m, s, peak_mb(plugin), ...
+           peak_mb(symmetric), peak_mb(idiom), 8 * m * m / 2^20);
+    return;
+  end
+  plugin_s = Inf; idiom_s = Inf; symmetric_s = Inf; general_s = Inf;
+  for r = 1:reps
+    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
+    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
+    t = tic; v = symmetric(); symmetric_s = min(symmetric_s, toc(t));
+    t = tic; v = general(); general_s = min(general_s, toc(t));
+  end
+  printf('| rbfgram | %d | %d | %d | %g | %.2f | %.2f | %.2f | %.2f | %.3f | %.3f |\n', d, m, m, s, ...
+         1e3 * plugin_s, 1e3 * idiom_s, 1e3 * symmetric_s, 1e3 * general_s, plugin_s / idiom_s, ...
+         symmetric_s / general_s);
+end
+
 function f = points_loop(w, C, X, n, s)
   f = zeros(1, columns(X));
   for j = 1:columns(X)
@@ -113,4 +144,17 @@ end
 for k = 1:rows(points_workloads)
   report_points(points_workloads(k, 1), points_workloads(k, 2), points_workloads(k, 3), ...
                 points_workloads(k, 4), reps, measure_memory);
+end
+
+gram_workloads = [8 2000 2; 2 3000 0.8];
+if measure_memory
+  printf(['\n| call | d | m | n | sigma | plug-in peak MB | rbfgram(A, A) peak MB | idiom peak MB | ' ...
+          'result MB |\n|---|---|---|---|---|---|---|---|---|\n']);
+else
+  printf(['\n| call | d | m | n | sigma | plug-in ms | idiom ms | rbfgram(A, A) ms | ' ...
+          'rbfgram(A, copy) ms | plug-in / idiom | (A, A) / (A, copy) |\n' ...
+          '|---|---|---|---|---|---|---|---|---|---|---|\n']);
+end
+for k = 1:rows(gram_workloads)
+  report_gram(gram_workloads(k, 1), gram_workloads(k, 2), gram_workloads(k, 3), reps, measure_memory);
 end

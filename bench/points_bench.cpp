@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rbf_kernel.h"
+#include "last_rows.h"
 #include "seconds.h"
 
 namespace {
@@ -33,7 +34,7 @@ const Workload kWorkloads[] = {{2, 50, 10000, 0.8}, {8, 2000, 2000, 2.0}};
 struct Row {
   double ns_per_kernel, vs_loop, vs_exp, exp_ns;
 };
-std::vector<std::pair<std::string, Row>> g_rows;
+LastRows<Row> g_rows;
 
 void run(benchmark::State& state, const Workload& w, const std::string& name) {
   std::mt19937_64 rng(77);
@@ -87,13 +88,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
   state.counters["ns_per_kernel"] = row.ns_per_kernel;
   state.counters["vs_loop"] = row.vs_loop;
   state.counters["vs_exp"] = row.vs_exp;
-  for (auto& entry : g_rows) {
-    if (entry.first == name) {
-      entry.second = row;
-      return;
-    }
-  }
-  g_rows.emplace_back(name, row);
+  g_rows.keep(name, row);
 }
 
 }  // namespace
@@ -107,10 +102,7 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  if (!run_registered_benchmarks(argc, argv)) return 1;
 
   std::printf("\n| workload | ns per kernel value | vs loop of expansion_value | vs exp bound | exp ns |\n");
   std::printf("|---|---|---|---|---|\n");

@@ -1,6 +1,9 @@
 % Online kernel regression of a noisy signal with the plug-ins, timed
 % against the same learner written with vectorised Octave code; the final
-% fit is evaluated on a grid with one rbfevalpoints call.
+% fit is evaluated on a grid with one rbfevalpoints call. Beside it, a batch
+% kernel ridge regression on a subset of the same samples: its Gram matrix
+% from rbfgram, (K + lambda I) alpha = y solved once, and the fit on the
+% grid with rbfevalpoints.
 %
 % The learner keeps its dictionary of centers in a matrix preallocated with
 % spare columns and passes the count of those in use to rbfeval and
@@ -26,18 +29,19 @@ function r = vectorised_norm(w, C, m, sigma)
   r = sqrt(w(1:m) * exp(-((d2 / sigma) / sigma)) * w(1:m).');
 end
 
-function plot_fit(png, x, y, grid, clean, fit, centers)
+function plot_fit(png, x, y, grid, clean, fit, centers, ridge_fit, ridge_points)
   data = [tempname() '.dat'];
   points = [tempname() '.dat'];
-  dlmwrite(data, [grid(:), clean(:), fit(:)], ' ');
+  dlmwrite(data, [grid(:), clean(:), fit(:), ridge_fit(:)], ' ');
   dlmwrite(points, [x(:), y(:)], ' ');
   script = sprintf([ ...
     'set terminal png size 900,500; set output "%s"; set key bottom left; ' ...
-    'set title "Online kernel regression: %d centers"; set xlabel "x"; ' ...
+    'set title "Kernel regression: online (%d centers) and batch ridge (%d points)"; set xlabel "x"; ' ...
     'plot "%s" using 1:2 with points pt 7 ps 0.2 lc rgb "#b0b0b0" title "noisy samples", ' ...
     '"%s" using 1:2 with lines lw 2 lc rgb "#1f77b4" title "signal", ' ...
-    '"%s" using 1:3 with lines lw 2 lc rgb "#d62728" title "fit"'], ...
-    png, centers, points, data, data);
+    '"%s" using 1:3 with lines lw 2 lc rgb "#d62728" title "online fit", ' ...
+    '"%s" using 1:4 with lines lw 2 dt 2 lc rgb "#2ca02c" title "batch ridge fit"'], ...
+    png, centers, ridge_points, points, data, data, data);
   status = system(sprintf('gnuplot -e ''%s''', script));
   delete(data); delete(points);
   if status == 0
@@ -98,6 +102,23 @@ loop_seconds = toc;
 if ~isequal(typecast(fit, 'uint64'), typecast(fit_loop, 'uint64'))
   error('rbfdemo: rbfevalpoints differs from the loop of rbfeval calls');
 end
+% Batch kernel ridge regression on every tenth sample: the Gram matrix of
+% the subset with rbfgram (each pair once, B being A itself), the ridge
+% system solved once, the fit on the grid with one rbfevalpoints call.
+ridge_lambda = 0.1;
+subset = 1:10:samples;
+Xs = x(:, subset);
+K = rbfgram(0, 0, 1);  % loads the plug-in, which is not timed
+tic;
+K = rbfgram(Xs, Xs, settings.sigma);
+gram_seconds = toc;
+alpha = (K + ridge_lambda * eye(numel(subset))) \ y(subset).';
+ridge_fit = rbfevalpoints(alpha, Xs, grid, numel(subset), settings.sigma);
+ridge_seconds = toc;
+if ~all(diag(K) == 1)
+  error('rbfdemo: the diagonal of the Gram matrix is not exactly 1');
+end
+
 clean = signal(grid);
 late = round(samples / 2):samples;
 printf('\ncenters in use: %d of %d preallocated; weights scaled back %d times (norm bound %g)\n', ...
@@ -116,6 +137,10 @@ printf('time: plug-ins %.2f s, vectorised Octave %.2f s (%.1fx)\n', ...
 printf(['the fit at %d grid points: one rbfevalpoints call %.3f ms, a loop of rbfeval calls ' ...
         '%.3f ms (%.0fx), the same bits\n'], numel(grid), 1e3 * batch_seconds, 1e3 * loop_seconds, ...
        loop_seconds / batch_seconds);
+printf(['\nbatch kernel ridge regression on %d of the samples (lambda = %g): rms error against the\n' ...
+        '  clean signal %.4f; Gram matrix (rbfgram) %.1f ms, with the solve and the grid %.1f ms\n'], ...
+       numel(subset), ridge_lambda, sqrt(mean((ridge_fit - clean) .^ 2)), 1e3 * gram_seconds, ...
+       1e3 * ridge_seconds);
 
 png = getenv('RBFDEMO_PNG');
 if isempty(png)
@@ -123,7 +148,7 @@ if isempty(png)
 end
 [status, ~] = system('command -v gnuplot');
 if status == 0
-  plot_fit(png, x, y, grid, clean, fit, plugins.count);
+  plot_fit(png, x, y, grid, clean, fit, plugins.count, ridge_fit, numel(subset));
 else
   printf('gnuplot not found: no plot (Debian: apt-get install gnuplot-nox)\n');
 end

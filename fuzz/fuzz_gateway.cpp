@@ -9,6 +9,8 @@
 //   - "<plug-in>:interrupted", only for a valid call while the test host's
 //     stand-in interrupt (armed by a last byte) was pending, at the question
 //     that found it pending.
+// rbfgram may also be given its first argument twice (the very same array),
+// as rbfgram(A, A, s) passes it.
 // Anything else aborts, which libFuzzer reports with the input that did it;
 // a read outside an array's data is caught by AddressSanitizer first.
 //
@@ -172,8 +174,10 @@ int32_t converted_count(double v) {
 struct Expectation {
   std::vector<std::string> reasons;  // the refusals deserved at the first stage that has any
   std::vector<std::size_t> reads;    // per argument, values a valid call reads
-  // The result's values (1 x 1 for the scalar plug-ins, 1 x m for rbfevalpoints).
+  // The result's values (1 x 1 for the scalar plug-ins, 1 x m for
+  // rbfevalpoints, m x n for rbfgram), column-major.
   std::vector<double> (*compute)(const std::vector<Argument>&, const std::vector<std::size_t>&) = nullptr;
+  std::size_t result_rows = 1;
 };
 
 struct Checker {
@@ -288,6 +292,38 @@ Expectation expect_points(const std::vector<Argument>& a, const std::vector<bool
   return e;
 }
 
+// Every entry (i, j) the kernel of column i of A and column j of B, which
+// must have the rows of A; only the row and column counts are held to 32 bits.
+Expectation expect_gram(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
+  Expectation e;
+  Checker c;
+  check_types(c, a, scalar);
+  if (c.found.empty()) {
+    c.add(a[0].array.rows >= kLimit, "tooLarge");
+    c.add(a[0].array.columns >= kLimit, "tooLarge");
+    c.add(a[1].array.columns >= kLimit, "tooLarge");
+    c.add(a[0].array.rows < kLimit && a[1].array.rows != a[0].array.rows, "dimensionMismatch");
+  }
+  e.reasons = c.found;
+  // A is read only when there is a column of B, and B only when there is one of A.
+  e.reads = {a[1].array.columns > 0 ? a[0].elements : 0, a[0].array.columns > 0 ? a[1].elements : 0, 1};
+  e.result_rows = a[0].array.columns;
+  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>&) {
+    const std::size_t d = a[0].array.rows, m = a[0].array.columns, n = a[1].array.columns;
+    std::vector<double> values(m * n);
+    if (m == 0) return values;  // up to 2^31 - 1 columns of nothing
+    for (std::size_t j = 0; j < n; ++j) {
+      for (std::size_t i = 0; i < m; ++i) {
+        values[j * m + i] = reference::gaussian_kernel(a[0].array.real.data() + i * d,
+                                                       a[1].array.real.data() + j * d,
+                                                       static_cast<int32_t>(d), first_value(a[2]));
+      }
+    }
+    return values;
+  };
+  return e;
+}
+
 Expectation expect_magnitude(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
   Expectation e;
   Checker c;
@@ -330,6 +366,7 @@ const Plugin kPlugins[] = {
     {"rbfeval", 5, " 5 inputs required.", expect_eval, {false, false, false, true, true}},
     {"rbfmagnitude", 4, " 4 inputs required.", expect_magnitude, {false, false, true, true}},
     {"rbfevalpoints", 5, " 5 inputs required.", expect_points, {false, false, false, true, true}},
+    {"rbfgram", 3, " 3 inputs required.", expect_gram, {false, false, true}},
 };
 
 const Plugin& this_plugin() {
@@ -396,6 +433,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   std::vector<Argument> args;
   for (int i = 0; i < nrhs; ++i) args.push_back(decode_argument(in));
+  const bool first_twice = std::strcmp(plugin.name, "rbfgram") == 0 && nrhs >= 2 && in.ConsumeBool();
+  if (first_twice) args[1] = args[0];
 
   Expectation expected;
   const bool arity_ok = nrhs == plugin.inputs && nlhs == 1;
@@ -408,7 +447,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         args[2].array.columns > kMaterialized) {
       return 0;
     }
+    if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfgram") == 0 &&
+        args[0].array.columns * args[1].array.columns > kMaterialized) {
+      return 0;
+    }
   }
+
+  if (first_twice) args[1] = args[0];  // with the values given to a hollow A
 
   // Sometimes the user presses Ctrl-C: pending from the k-th question on.
   const uint8_t interrupt = in.ConsumeIntegral<uint8_t>();
@@ -417,6 +462,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::vector<const Array*> pointers;
   for (const Argument& a : args) pointers.push_back(&a.array);
+  if (first_twice) pointers[1] = pointers[0];
   const testhost::Outcome out = testhost::call(RBF_FUZZ_ENTRY, nlhs, pointers);
   const bool interrupted = out.identifier == std::string(plugin.name) + ":interrupted";
   const bool as_armed = interrupt_after < 0
@@ -451,12 +497,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (!out.ok) finding("refused a valid call: '" + out.identifier + "' " + out.message);
   const std::vector<double> want = expected.compute(args, expected.reads);
-  if (out.rows != 1 || out.columns != want.size()) {
-    finding("result " + std::to_string(out.rows) + "x" + std::to_string(out.columns) + ", expected 1x" +
-            std::to_string(want.size()));
+  const std::size_t want_columns = expected.result_rows > 0 ? want.size() / expected.result_rows
+                                                              : args[1].array.columns;
+  if (out.rows != expected.result_rows || out.columns != want_columns) {
+    finding("result " + std::to_string(out.rows) + "x" + std::to_string(out.columns) + ", expected " +
+            std::to_string(expected.result_rows) + "x" + std::to_string(want_columns));
   }
+  // Every value is compared; the tally counts a call's first 64, so that one
+  // large result (a kernel matrix with a NaN sigma is NaN throughout) does not
+  // outweigh every other call.
+  constexpr std::size_t kTalliedPerCall = 64;
   for (std::size_t j = 0; j < want.size(); ++j) {
-    if (bits(out.values[j]) != bits(g_references(want[j]))) {
+    const double reference = j < kTalliedPerCall ? g_references(want[j]) : want[j];
+    if (bits(out.values[j]) != bits(reference)) {
       char text[160];
       std::snprintf(text, sizeof text, "value %zu: %a, reference loop %a", j, out.values[j], want[j]);
       finding(text);

@@ -31,11 +31,12 @@ def arg(rows, cols, values=(), cls="double", flags=0, fourteenths=None):
     return out
 
 
-def call(*args, arity=0, interrupt=None):
-    """interrupt=k: the last byte arms the test host's stand-in Ctrl-C,
-    pending from the gateway's (k+1)-th question on."""
+def call(*args, arity=0, then=(), interrupt=None):
+    """then: bytes the target takes right after the arguments (rbfgram:
+    whether B is A itself). interrupt=k: the last byte arms the test host's
+    stand-in Ctrl-C, pending from the gateway's (k+1)-th question on."""
     last = [] if interrupt is None else [224 + interrupt]
-    return bytes(reversed([arity] + [b for a in args for b in a] + last))
+    return bytes(reversed([arity] + [b for a in args for b in a] + list(then) + last))
 
 
 x2, y2, s1 = arg(2, 1, [0, 0]), arg(2, 1, [3, 4]), arg(1, 1, [5])
@@ -72,6 +73,16 @@ SEEDS = {
         "x_columns_2_to_31": call(w3, c23, arg(2, 2**31), n3, s1),
         "count_beyond_columns": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), arg(1, 1, [9]), s1),
         "interrupted": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), n3, s1, interrupt=0),
+    },
+    "rbfgram": {
+        "kernel_vector": call(c23, arg(2, 1, [0.5, -1]), arg(1, 1, [0.75]), then=[0]),
+        "gram_of_a": call(c23, arg(0, 0), s1, then=[1]),
+        "cross_matrix": call(c23, arg(2, 2, [0, 1, 2, 0.25]), s1, then=[0]),
+        "transposed_b": call(c23, arg(3, 2, [1, 2, 3, 4, 5, 6]), s1, then=[0]),
+        "b_columns_2_to_31": call(c23, arg(2, 2**31), s1, then=[0]),
+        "no_rows": call(arg(0, 3), arg(0, 2), s1, then=[0]),
+        "empty_sigma": call(c23, c23, arg(0, 0), then=[0]),
+        "rounding_values": call(c33r, x3, s1, then=[1]),
     },
     "rbfmagnitude": {
         "three_terms": call(w3, c23, n3, arg(1, 1, [1.5])),

@@ -9,7 +9,8 @@
 //   tooShort      an array holds fewer values than the call reads
 //   countTooLarge the count asks for more columns than centers has
 //   tooLarge      a row or column count, or the elements of centers, reach 2^31
-//   dimensionMismatch  a matrix of points has another row count than centers
+//   dimensionMismatch  a matrix of points has another row count than the
+//                 matrix it goes with
 //   interrupted   the user pressed Ctrl-C during the call (MATLAB; Octave ends
 //                 the call with its own interrupt instead)
 // The two arity messages are fixed texts without identifier.
@@ -236,13 +237,16 @@ inline void return_scalar(mxArray* plhs[], double value) {
   *mxGetPr(plhs[0]) = value;
 }
 
-// A 1 x columns real double result, zero-filled by the host (both hosts'
+// A rows x columns real double result, zero-filled by the host (both hosts'
 // mxCreateDoubleMatrix initialise to +0); returns its data for the caller to
 // fill. Made before the work: the host frees it if the call is interrupted.
-inline double* return_row(mxArray* plhs[], int32_t columns) {
-  plhs[0] = mxCreateDoubleMatrix(1, static_cast<mwSize>(columns), mxREAL);
+inline double* return_matrix(mxArray* plhs[], int32_t rows, int32_t columns) {
+  plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL);
   return mxGetPr(plhs[0]);
 }
+
+// A 1 x columns real double result; returns its data for the caller to fill.
+inline double* return_row(mxArray* plhs[], int32_t columns) { return return_matrix(plhs, 1, columns); }
 
 }  // namespace gateway
 }  // namespace rbf

@@ -4,6 +4,8 @@ function [f, faults] = rbfcluster(varargin)
   %   returns F = RBFEVALPOINTS(WEIGHTS, CENTERS, X, COUNT, SIGMA), bit for
   %   bit, with the columns of X cut into chunks that octave-parallel's
   %   cluster servers on the machines named in the cell array HOSTS compute.
+  %   K = RBFCLUSTER(HOSTS, 'rbfgram', A, B, SIGMA) does the same for
+  %   K = RBFGRAM(A, B, SIGMA), split over the columns of B.
   %   [F, FAULTS] = RBFCLUSTER(..., NAME, VALUE, ...) takes options and
   %   lists the hosts dropped on the way.
   %   [LINKS, FAULTS] = RBFCLUSTER('connect', HOSTS, NAME, VALUE, ...) opens
@@ -20,6 +22,7 @@ function [f, faults] = rbfcluster(varargin)
   %
   %   Plug-ins, and the argument split:
   %     rbfevalpoints(weights, centers, X, count, sigma)   the columns of X
+  %     rbfgram(A, B, sigma)                               the columns of B
   %
   %   Options (name, value):
   %     'ChunkTimeout'   seconds a chunk may take on a host (default 60)
@@ -60,7 +63,7 @@ function [f, faults] = rbfcluster(varargin)
   %   them only on a closed network. Every host's name must resolve to its
   %   address on every host, the client's too.
   %
-  %   See also rbfevalpoints, pconnect, pserver.
+  %   See also rbfevalpoints, rbfgram, pconnect, pserver.
   if nargin >= 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'connect')
     opts = parse_options(varargin(3:end));
     [f, faults] = connect_hosts(varargin{2}, opts.Plugins, opts);
@@ -84,8 +87,10 @@ function job = job_for(plugin, args)
   switch plugin
     case 'rbfevalpoints'   % f(j) from X(:, j) of (weights, centers, X, count, sigma)
       [arity, split_at] = deal(5, 3);
+    case 'rbfgram'         % K(:, j) from B(:, j) of (A, B, sigma)
+      [arity, split_at] = deal(3, 2);
     otherwise
-      error('rbfcluster:invalidPlugin', 'no split known for "%s"; known: rbfevalpoints', plugin);
+      error('rbfcluster:invalidPlugin', 'no split known for "%s"; known: rbfevalpoints, rbfgram', plugin);
   end
   if numel(args) < arity
     error('rbfcluster:invalidArguments', '%s takes %d arguments; got %d', plugin, arity, numel(args));

@@ -83,13 +83,23 @@ double expansion_norm_plain(const double* weights, const double* centers, int32_
       expansion_norm_terms_plain(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
 }
 
+void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
+                         double sigma, double* values) {
+  const int32_t stride = column_stride(d);
+  int32_t offset = 0;
+  for (int32_t i = 0; i < n; ++i) {
+    values[i] = gaussian_kernel(centers + offset, x, d, sigma);
+    offset += stride;
+  }
+}
+
 void kernel_exps_plain(const double* args, int32_t count, double* out) {
   for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
 }
 
 PathFunctions plain_path() {
   return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
-          expansion_norm_terms_plain, kernel_exps_plain};
+          expansion_norm_terms_plain, kernel_values_plain, kernel_exps_plain};
 }
 
 }  // namespace paths

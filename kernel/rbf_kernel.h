@@ -39,6 +39,23 @@ void expansion_value_at_points(const double* weights, const double* centers, int
 double expansion_norm(const double* weights, const double* centers, int32_t d,
                       int32_t n, double sigma);
 
+// Columns j0..j1-1 of the m x n kernel matrix of the columns of a (d x m)
+// against those of b (d x n): for each j, for i in 0..m-1,
+// k[i + j*m] = gaussian_kernel(a_i, b_j, d, sigma), a_i the column of a that
+// starts at element i*d. Offsets into a, b and k are formed in 64 bits, so
+// each may hold 2^31 elements or more. A matrix may be computed in any
+// split of its columns into ranges.
+void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
+                           int32_t j1, double sigma, double* k);
+
+// The same with b = a, each pair computed once: the rows i >= j of columns
+// j0..j1-1 are computed and copied into rows j0..j1-1 of the columns after
+// them, which (a - b)^2 = (b - a)^2 makes the same bits (a NaN's sign and
+// payload aside). So k is whole once ranges covering 0..m-1 have run in
+// column order (each range relies on the rows the earlier ones copied).
+void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,
+                                     int32_t j1, double sigma, double* k);
+
 // The same sums in pieces, for a caller that works in chunks (a gateway that
 // checks for an interrupt between them). Each continues a running sum exactly
 // as the whole loop does, so pieces taken in order, each starting from the

@@ -9,6 +9,8 @@
 //   rbf_cpu_features.cpp  the CPU check: which optional lanes this CPU runs
 //   rbf_dispatch.cpp      top: the list of lane paths, the choice per call and
 //                         rbf_kernel.h's expansions
+//   rbf_gram.cpp          top, beside it: rbf_kernel.h's kernel matrices, one
+//                         kernel-values call of the chosen path per column
 //
 // Which lane sets a build holds (each lanes file compiles to nothing where its
 // macro is 0):
@@ -65,6 +67,10 @@ using ValueFn = double (*)(const double* weights, const double* centers, int32_t
                            const double* x, double sigma);
 using NormFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
                           double sigma);
+// values[i] = gaussian_kernel(center_i, x, d, sigma), i in 0..n-1: one column
+// of a kernel matrix.
+using KernelValuesFn = void (*)(const double* centers, int32_t d, int32_t n, const double* x,
+                                double sigma, double* values);
 // The range forms of rbf_kernel.h (expansion_value_terms, expansion_norm_terms).
 using ValueTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
                                 int32_t j0, int32_t j1, const double* x, double sigma, double sum);
@@ -100,6 +106,7 @@ struct PathFunctions {
   NormFn norm;
   ValueTermsFn value_terms;
   NormTermsFn norm_terms;
+  KernelValuesFn kernel_values;
   KernelExpFn kernel_exps;
 };
 
@@ -108,6 +115,8 @@ double expansion_value_plain(const double* weights, const double* centers, int32
                              int32_t n, const double* x, double sigma);
 double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
                             int32_t n, double sigma);
+void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
+                         double sigma, double* values);
 double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
                                    int32_t j0, int32_t j1, const double* x, double sigma,
                                    double sum);
@@ -125,7 +134,8 @@ void kernel_exps_plain(const double* args, int32_t count, double* out);
   PathFunctions lanes##_path() {                                              \
     return {#lanes, lanes::Lanes::kWidth, lanes::block_expansion_value,       \
             lanes::block_expansion_norm, lanes::block_value_terms,            \
-            lanes::block_norm_terms, lanes::block_kernel_exps};               \
+            lanes::block_norm_terms, lanes::block_kernel_values,              \
+            lanes::block_kernel_exps};                                        \
   }                                                                           \
   }                                                                           \
   }
@@ -169,6 +179,13 @@ LanePathList lane_paths(const cpu::Features& cpu);
 // values the CPU is not asked, and the first row every CPU runs is taken
 // (the same bits).
 PathFunctions selected_path(int32_t d, int64_t kernel_values);
+
+// rbf_kernel.h's kernel matrices over a kernel-values path of one's choosing.
+void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
+                              const double* b, int32_t j0, int32_t j1, double sigma, double* k);
+void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, int32_t d,
+                                        int32_t m, int32_t j0, int32_t j1, double sigma,
+                                        double* k);
 
 }  // namespace paths
 }  // namespace rbf

@@ -1,4 +1,4 @@
-// The expansions allocate nothing, however many centers: every allocation
+// The expansions and kernel matrices allocate nothing, however many centers: every allocation
 // in this process passes through the counting functions below, and the count
 // must not move during a call. Replacing the global operator new is standard
 // C++ and works with every compiler; the malloc family can be replaced only
@@ -149,6 +149,24 @@ TEST(Allocation, ValuesAtManyPointsAllocateNothing) {
             }));
   EXPECT_NE(0.0, values[0]);
   EXPECT_NE(0.0, values[m - 1]);
+}
+
+// A kernel matrix writes its entries into the caller's array and allocates
+// nothing else, in either form.
+TEST(Allocation, KernelMatricesAllocateNothing) {
+  const int32_t d = 8, m = 600, n = 500;
+  const Centers a = random_centers(d, m);
+  const Centers b = random_centers(d, n);
+  std::vector<double> k(static_cast<std::size_t>(m) * m, 0.0);
+  EXPECT_EQ(0, allocations_during([&] {
+              rbf::kernel_matrix_columns(a.centers.data(), d, m, b.centers.data(), 0, n, 2.0,
+                                         k.data());
+            }));
+  EXPECT_NE(0.0, k[static_cast<std::size_t>(m) * n - 1]);
+  EXPECT_EQ(0, allocations_during([&] {
+              rbf::kernel_matrix_symmetric_columns(a.centers.data(), d, m, 0, m, 2.0, k.data());
+            }));
+  EXPECT_EQ(1.0, k.back());
 }
 
 }  // namespace

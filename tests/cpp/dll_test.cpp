@@ -52,6 +52,8 @@ bool value_call_for(const std::string& plugin, ValueCall& out) {
   } else if (plugin == "rbfmagnitude") {
     out = {{weights, centers, scalar(n), scalar(sigma)},
            rbf::expansion_norm(weights.real.data(), centers.real.data(), d, n, sigma)};
+  } else if (plugin == "rbfgram") {  // the 1 x 1 kernel matrix of x against y
+    out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
   } else {
     return false;
   }

@@ -1,4 +1,4 @@
-// The four gateways driven through the test host: fixed messages and their
+// The five gateways driven through the test host: fixed messages and their
 // order, argument roles, the count conversion and cap, and every refusal.
 #include <gtest/gtest.h>
 
@@ -19,6 +19,7 @@ void rbfpair_mexFunction(int, mxArray*[], int, const mxArray*[]);
 void rbfeval_mexFunction(int, mxArray*[], int, const mxArray*[]);
 void rbfmagnitude_mexFunction(int, mxArray*[], int, const mxArray*[]);
 void rbfevalpoints_mexFunction(int, mxArray*[], int, const mxArray*[]);
+void rbfgram_mexFunction(int, mxArray*[], int, const mxArray*[]);
 }
 
 namespace {
@@ -48,6 +49,7 @@ const Plugin kPlugins[] = {
     {"rbfeval", rbfeval_mexFunction, 5, " 5 inputs required."},
     {"rbfmagnitude", rbfmagnitude_mexFunction, 4, " 4 inputs required."},
     {"rbfevalpoints", rbfevalpoints_mexFunction, 5, " 5 inputs required."},
+    {"rbfgram", rbfgram_mexFunction, 3, " 3 inputs required."},
 };
 
 TEST(Frame, ArityMessagesComeFirstAndInOrder) {
@@ -282,6 +284,22 @@ std::vector<Refusal> refusals() {
       {"2^31 columns of X", rbfevalpoints_mexFunction, {w3, c23, hollow(2, k2to31), ok, ok}, "rbfevalpoints:tooLarge", "'X'"},
       {"2^31 columns of centers", rbfevalpoints_mexFunction, {w3, hollow(0, k2to31), hollow(0, 1), ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
       {"2^31 elements of centers", rbfevalpoints_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
+      // rbfgram: A and B matrices of the same rows, sigma as in rbfpair.
+      {"single A", rbfgram_mexFunction, {single, c23, ok}, "rbfgram:invalidType", "Argument 'A' must be a real, full double array; got an array of class 'single'."},
+      {"sparse A", rbfgram_mexFunction, {sparse, c23, ok}, "rbfgram:invalidType", "'A'"},
+      {"int32 B", rbfgram_mexFunction, {c23, int32, ok}, "rbfgram:invalidType", "'B'"},
+      {"complex B", rbfgram_mexFunction, {c23, cplx, ok}, "rbfgram:invalidType", "got a complex array of class 'double'."},
+      {"cell sigma", rbfgram_mexFunction, {c23, c23, cell}, "rbfgram:invalidType", "'sigma'"},
+      {"handle sigma", rbfgram_mexFunction, {c23, c23, handle}, "rbfgram:invalidType", "'sigma'"},
+      {"empty sigma", rbfgram_mexFunction, {c23, c23, matrix(0, 3)}, "rbfgram:emptyScalar", "Argument 'sigma' must not be empty; got an array of size 0x3."},
+      {"B of 3 rows, A 2", rbfgram_mexFunction, {c23, matrix(3, 2), ok}, "rbfgram:dimensionMismatch", "Argument 'B' must have 2 rows, the row count of 'A'; got 3 rows."},
+      {"B as a row", rbfgram_mexFunction, {c23, row({1, 2}), ok}, "rbfgram:dimensionMismatch", "'B' must have 2 rows, the row count of 'A'; got 1 row."},
+      {"B with rows, A none", rbfgram_mexFunction, {matrix(0, 3), x2, ok}, "rbfgram:dimensionMismatch", "must have 0 rows, the row count of 'A'; got 2 rows."},
+      {"2^31 rows of B", rbfgram_mexFunction, {c23, hollow(k2to31, 1), ok}, "rbfgram:dimensionMismatch", "got 2147483648 rows"},
+      {"2^31 rows of A", rbfgram_mexFunction, {hollow(k2to31, 0), c23, ok}, "rbfgram:tooLarge", "Argument 'A' has 2147483648 rows"},
+      {"2^31 columns of A", rbfgram_mexFunction, {hollow(0, k2to31), matrix(0, 1), ok}, "rbfgram:tooLarge", "Argument 'A' has 2147483648 columns"},
+      {"2^31 columns of B", rbfgram_mexFunction, {c23, hollow(2, k2to31), ok}, "rbfgram:tooLarge", "Argument 'B' has 2147483648 columns"},
+      {"types before sizes", rbfgram_mexFunction, {hollow(k2to31, 0), c23, chars}, "rbfgram:invalidType", "'sigma'"},
   };
 }
 
@@ -372,6 +390,87 @@ TEST(Gateways, PointsShapes) {
   for (double v : out.values) ASSERT_EQ(bits(0.0), bits(v));
 }
 
+// Every entry of rbfgram is rbfpair's for that pair of columns, through
+// both gateways, in the general form and with B the very array A (the
+// symmetric form); sigma of any shape or allowed class, specials anywhere.
+TEST(Gateways, GramEntriesAreRbfpairPairByPair) {
+  Sampler sample(17);
+  NumberTally general, symmetric;
+  for (int trial = 0; trial < 120; ++trial) {
+    const int32_t d = trial % 41;
+    const int32_t m = sample.uniform(0, 11);
+    const int32_t n = sample.uniform(0, 7);
+    const double rate = trial % 2 ? 0.03 : 0.0;
+    const Array a = matrix(d, m, sample.values(static_cast<std::size_t>(d) * m, rate));
+    Array b = matrix(d, n, sample.values(static_cast<std::size_t>(d) * n, rate));
+    if (m > 0 && n > 0) {  // equal columns: kernel value 1
+      std::copy_n(a.real.begin() + static_cast<std::ptrdiff_t>(sample.uniform(0, m - 1)) * d, d,
+                  b.real.begin());
+    }
+    const double s = sample.sigma(0.1);
+    const Array sigma = trial % 3 == 0   ? row({s, kNaN, 0.0})
+                        : trial % 3 == 1 ? scalar(s)
+                                         : testhost::of_class("int32", {std::round(s) + 1});
+    const double used_sigma = sigma.real[0];
+    for (const bool same : {false, true}) {
+      const Array& second = same ? a : b;
+      const int32_t columns = same ? m : n;
+      const Outcome out = call(rbfgram_mexFunction, 1, {&a, &second, &sigma});
+      ASSERT_TRUE(out.ok) << out.message;
+      ASSERT_EQ(static_cast<std::size_t>(m), out.rows);
+      ASSERT_EQ(static_cast<std::size_t>(columns), out.columns);
+      for (int32_t j = 0; j < columns; ++j) {
+        const Array y = column(std::vector<double>(second.real.begin() + static_cast<std::ptrdiff_t>(j) * d,
+                                                   second.real.begin() + static_cast<std::ptrdiff_t>(j + 1) * d));
+        for (int32_t i = 0; i < m; ++i) {
+          const Array x = column(std::vector<double>(a.real.begin() + static_cast<std::ptrdiff_t>(i) * d,
+                                                     a.real.begin() + static_cast<std::ptrdiff_t>(i + 1) * d));
+          const Array pair_sigma = scalar(used_sigma);
+          const Outcome one = call(rbfpair_mexFunction, 1, {&x, &y, &pair_sigma});
+          ASSERT_TRUE(one.ok) << one.message;
+          NumberTally& tally = same ? symmetric : general;
+          ASSERT_EQ(bits(tally(one.value)), bits(out.values[static_cast<std::size_t>(j) * m + i]))
+              << (same ? "rbfgram(A, A)" : "rbfgram(A, B)") << " trial " << trial << ", entry "
+              << i << ", " << j;
+        }
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(general);
+  EXPECT_MOSTLY_NUMBERS(symmetric);
+  EXPECT_GT(symmetric.compared(), 1000);
+}
+
+TEST(Gateways, GramShapes) {
+  // The worked example as a kernel vector; no columns on either side.
+  Outcome out = call(rbfgram_mexFunction, 1, {matrix(2, 2, {0, 0, 3, 4}), column({0, 0}), scalar(5)});
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(2u, out.rows);
+  ASSERT_EQ(1u, out.columns);
+  EXPECT_EQ(bits(1.0), bits(out.values[0]));
+  EXPECT_EQ(bits(runtime_exp(-1.0)), bits(out.values[1]));
+  out = call(rbfgram_mexFunction, 1, {matrix(3, 0), matrix(3, 4), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(0u, out.rows);
+  EXPECT_EQ(4u, out.columns);
+  out = call(rbfgram_mexFunction, 1, {matrix(3, 5), matrix(3, 0), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(5u, out.rows);
+  EXPECT_EQ(0u, out.columns);
+  // No rows: every entry is rbfpair's value for no coordinates, 1 for a
+  // sigma neither zero nor NaN and NaN for sigma 0.
+  for (const double sigma : {2.0, 0.0}) {
+    out = call(rbfgram_mexFunction, 1, {matrix(0, 3), matrix(0, 2), scalar(sigma)});
+    ASSERT_TRUE(out.ok) << out.message;
+    ASSERT_EQ(6u, out.values.size());
+    for (double v : out.values) EXPECT_EQ(bits(sigma == 0.0 ? kNaN : 1.0), bits(v)) << sigma;
+  }
+  // With no rows nothing is read: A and B hold no data here.
+  out = call(rbfgram_mexFunction, 1, {hollow(0, 3), hollow(0, 2), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(6u, out.values.size());
+}
+
 TEST(Gateways, MessagesAreNeverFormatDirectives) {
   // A class name with '%' must come through as text.
   Array odd = testhost::of_class("%s%n", {});
@@ -456,6 +555,50 @@ TEST(Interrupts, LongCallsAskBetweenChunksAndStopWhenTold) {
       }
     }
   }
+}
+
+// rbfgram asks before each chunk of whole columns (as many as a chunk's
+// kernel values hold, at least one), in both forms, and stops when told;
+// uninterrupted, its entries are the reference kernels.
+TEST(Interrupts, GramAsksBetweenChunksOfColumns) {
+  namespace g = rbf::gateway;
+  Sampler sample(61);
+  const int32_t d = 8, m = 300;
+  const Array a = matrix(d, m, sample.values(std::size_t{d} * m, 0.0));
+  const Array b = matrix(d, 200, sample.values(std::size_t{d} * 200, 0.0));
+  const Array sigma = scalar(3.0);
+  const long columns_per_chunk = static_cast<long>(g::kernel_values_per_chunk(d) / m);
+  ASSERT_GE(columns_per_chunk, 1);
+  for (const bool same : {false, true}) {
+    const Array& second = same ? a : b;
+    const int32_t n = same ? m : 200;
+    const long chunks = (n + columns_per_chunk - 1) / columns_per_chunk;
+    ASSERT_GE(chunks, 2);
+    for (long k : {-1L, 0L, 1L, chunks - 1, chunks}) {
+      testhost::interrupt_after(k);
+      const Outcome out = call(rbfgram_mexFunction, 1, {&a, &second, &sigma});
+      const bool interrupted = k >= 0 && k < chunks;
+      const std::string what = std::string(same ? "rbfgram(A, A)" : "rbfgram(A, B)") +
+                               " interrupt after " + std::to_string(k);
+      EXPECT_EQ(interrupted ? k + 1 : chunks, out.interrupt_queries) << what;
+      if (interrupted) {
+        EXPECT_EQ("rbfgram:interrupted", out.identifier) << what;
+        continue;
+      }
+      ASSERT_TRUE(out.ok) << what << ": " << out.message;
+      ASSERT_EQ(std::size_t{m} * n, out.values.size()) << what;
+      for (int32_t j = 0; j < n; j += 7) {
+        for (int32_t i = 0; i < m; i += 5) {
+          EXPECT_SAME_NUMBER(reference::gaussian_kernel(a.real.data() + std::size_t{1} * i * d,
+                                                        second.real.data() + std::size_t{1} * j * d,
+                                                        d, 3.0),
+                             out.values[std::size_t{1} * j * m + i])
+              << what << " entry " << i << ", " << j;
+        }
+      }
+    }
+  }
+  testhost::interrupt_after(-1);
 }
 
 // The question comes only once the call is known to be valid and has work:

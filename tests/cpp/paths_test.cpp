@@ -1,6 +1,7 @@
-// Every compiled path of the expansions (plain loop, portable lanes, and the
-// SSE2, AVX2, AVX-512 or NEON lanes where the build has them), as the
-// kernel's own list of paths names them, against the reference loops, bit for bit, on the inputs where blocked code
+// Every compiled path of the expansions and of a kernel matrix's columns
+// (plain loop, portable lanes, and the SSE2, AVX2, AVX-512 or NEON lanes
+// where the build has them), as the kernel's own list of paths names them,
+// against the reference loops, bit for bit, on the inputs where blocked code
 // goes wrong: every remainder of the coordinate and center blocks, specials
 // in any lane, and kernel values that underflow, sit at the underflow
 // boundary or are exactly 1.
@@ -144,7 +145,106 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
   for (double sigma : {1.0, -1.0}) {
     EXPECT_SAME_NUMBER(reference::expansion_value(ones.data(), centers.data(), 1, n, origin, sigma),
                        path.value(ones.data(), centers.data(), 1, n, origin, sigma));
+    std::vector<double> column(n, -1.0);
+    path.kernel_values(centers.data(), 1, n, origin, sigma, column.data());
+    for (int32_t i = 0; i < n; ++i) {
+      EXPECT_SAME_NUMBER(reference::gaussian_kernel(&centers[i], origin, 1, sigma), column[i])
+          << "center " << i << " sigma " << sigma;
+    }
   }
+}
+
+// A column of kernel values against the reference, entry by entry, on the
+// same inputs as the expansions: every remainder of the blocks, specials in
+// any lane, centers equal to x. Nothing is written past the n values.
+TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
+  const rbf::paths::PathFunctions path = GetParam().functions();
+  Sampler sample(4242);
+  const int32_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 49, 64, 65};
+  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                            Regime::kSpecialSigma};
+  const double kGuard = -123.5;
+  NumberTally entries;
+  for (int32_t d = 0; d <= 40; ++d) {
+    for (int32_t n : counts) {
+      for (Regime regime : regimes) {
+        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
+        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
+        const std::vector<double> x = sample.values(d, special_rate);
+        for (int32_t i = 0; i < n; ++i) {
+          if (sample.chance(0.1)) std::copy(x.begin(), x.end(), c.begin() + std::ptrdiff_t{i} * d);
+        }
+        const double sigma = sigma_for(regime, d, sample);
+        std::vector<double> column(n + 4, kGuard);
+        path.kernel_values(c.data(), d, n, x.data(), sigma, column.data());
+        for (int32_t i = 0; i < n; ++i) {
+          ASSERT_EQ(bits(entries(reference::gaussian_kernel(c.data() + std::ptrdiff_t{i} * d,
+                                                            x.data(), d, sigma))),
+                    bits(column[i]))
+              << "d=" << d << " n=" << n << " i=" << i << " sigma=" << sigma;
+        }
+        for (int32_t i = n; i < n + 4; ++i) ASSERT_EQ(kGuard, column[i]) << "written past n=" << n;
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(entries);
+}
+
+// Whole kernel matrices over this path, general and symmetric, computed in
+// random ranges of columns: every entry K(i, j) is the reference kernel of
+// A(:, i) and B(:, j) (for the symmetric form, of A(:, i) and A(:, j)).
+TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
+  const rbf::paths::PathFunctions path = GetParam().functions();
+  Sampler sample(99);
+  NumberTally general, symmetric;
+  for (int trial = 0; trial < 240; ++trial) {
+    const int32_t d = trial < 41 ? trial : sample.uniform(0, 40);
+    const int32_t m = sample.uniform(0, 45);
+    const int32_t n = sample.uniform(0, 12);
+    const double rate = trial % 3 == 0 ? 0.0 : 0.01;
+    const std::vector<double> a = sample.values(static_cast<std::size_t>(d) * m, rate);
+    std::vector<double> b = sample.values(static_cast<std::size_t>(d) * n, rate);
+    if (m > 0 && n > 0) {  // a point of B equal to one of A: kernel value 1
+      std::copy_n(a.begin() + std::ptrdiff_t{sample.uniform(0, m - 1)} * d, d, b.begin());
+    }
+    const double sigma = sigma_for(trial % 5 == 4 ? Regime::kSpecialSigma
+                                   : trial % 5 == 3 ? Regime::kUnderflowEdge
+                                                    : Regime::kDense,
+                                   d, sample);
+    std::vector<double> k(static_cast<std::size_t>(m) * std::max(m, n), -1.0);
+    for (int32_t j0 = 0; j0 < n;) {
+      const int32_t j1 = std::min(n, j0 + sample.uniform(1, 5));
+      rbf::paths::kernel_matrix_columns_on(path.kernel_values, a.data(), d, m, b.data(), j0, j1,
+                                           sigma, k.data());
+      j0 = j1;
+    }
+    // Every entry of the first `columns` columns of k against the reference
+    // kernel of A(:, i) and second(:, j).
+    auto expect_entries = [&](const char* form, const std::vector<double>& second,
+                              int32_t columns, NumberTally& tally) {
+      for (int32_t j = 0; j < columns; ++j) {
+        for (int32_t i = 0; i < m; ++i) {
+          const double want = reference::gaussian_kernel(a.data() + std::ptrdiff_t{i} * d,
+                                                         second.data() + std::ptrdiff_t{j} * d, d,
+                                                         sigma);
+          ASSERT_EQ(bits(tally(want)), bits(k[static_cast<std::size_t>(j) * m + i]))
+              << form << ": trial " << trial << " d=" << d << " m=" << m << " entry " << i << ","
+              << j;
+        }
+      }
+    };
+    expect_entries("general", b, n, general);
+    std::fill(k.begin(), k.end(), -1.0);
+    for (int32_t j0 = 0; j0 < m;) {
+      const int32_t j1 = std::min(m, j0 + sample.uniform(1, 40));
+      rbf::paths::kernel_matrix_symmetric_columns_on(path.kernel_values, a.data(), d, m, j0, j1,
+                                                     sigma, k.data());
+      j0 = j1;
+    }
+    expect_entries("symmetric", a, m, symmetric);
+  }
+  EXPECT_MOSTLY_NUMBERS(general);
+  EXPECT_MOSTLY_NUMBERS(symmetric);
 }
 
 TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
@@ -254,6 +354,8 @@ TEST(LanePaths, EachRowRunsTheLanesItNamesWidestFirst) {
       EXPECT_STRNE(paths[j].name, path.name);
       EXPECT_NE(paths[j].functions().value, path.functions().value) << paths[j].name << " " << path.name;
       EXPECT_NE(paths[j].functions().norm, path.functions().norm) << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].functions().kernel_values, path.functions().kernel_values)
+          << paths[j].name << " " << path.name;
     }
   }
 }
@@ -279,6 +381,7 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
       EXPECT_STREQ(expected.name, taken.lanes) << "d=" << d << " kernel values=" << values;
       EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
       EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
+      EXPECT_EQ(expected.functions().kernel_values, taken.kernel_values) << expected.name;
     }
   }
   // Unasked, only the rows every CPU runs may be taken.

@@ -10,7 +10,8 @@ function folder = served_plugin_folder(user)
   source = fileparts(which('rbfevalpoints'));
   folder = tempname();
   mkdir(folder);
-  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'}
+  plugins = dir(fullfile(source, '*.mex'));
+  for name = regexprep({plugins.name}, '\.mex$', '')
     for ext = {'.mex', '.m'}
       [ok, message] = copyfile(fullfile(source, [name{1} ext{1}]), folder);
       if ~ok

@@ -9,6 +9,7 @@ function test_bad_calls()
     @rbfeval,      @ref_rbfeval,      {'weights', 'centers', 'x', 'count', 'sigma'}, {w, C, [0.5; -1], 3, 0.75}, [0 0 0 1 1]
     @rbfmagnitude, @ref_rbfmagnitude, {'weights', 'centers', 'count', 'sigma'},      {w, C, 3, 0.75},         [0 0 1 1]
     @rbfevalpoints, @ref_rbfevalpoints, {'weights', 'centers', 'X', 'count', 'sigma'}, {w, C, [0.5 1; -1 2], 3, 0.75}, [0 0 0 1 1]
+    @rbfgram,      @ref_rbfgram,      {'A', 'B', 'sigma'},                        {C, [0.5 1; -1 2], 0.75}, [0 0 1]
   };
   % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
   % zeros(0, 3, 2), zeros(1, 0, 3), and what each gives at each position: an
@@ -26,6 +27,9 @@ function test_bad_calls()
     [repmat({'tooShort'}, 1, 6); {'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
      {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
       'dimensionMismatch'}; repmat({'emptyScalar'}, 2, 6)]
+    [{'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
+     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
+      'dimensionMismatch'}; repmat({'emptyScalar'}, 1, 6)]
   };
   % Kinds that are numeric or logical are accepted as count and sigma.
   % The last is an object whose class name is longer than any fixed buffer.
@@ -83,11 +87,15 @@ function test_bad_calls()
     @rbfevalpoints, {w, C, [x -x], 4, 0.75},      '',                           ''
     @rbfevalpoints, {w, C, [x x], 2^31, 0.75},    '',                           ''
     @rbfevalpoints, {[], C, zeros(2, 3), -1, 0.75}, '',                         ''
+    @rbfgram,      {C, x.', 0.75},                'rbfgram:dimensionMismatch',  '''B'' must have 2 rows, the row count of ''A''; got 1 row.'
+    @rbfgram,      {C.', C, 0.75},                'rbfgram:dimensionMismatch',  '''B'' must have 3 rows, the row count of ''A''; got 2 rows.'
+    @rbfgram,      {C, zeros(2, 0), 0.75},        '',                           ''
+    @rbfgram,      {C, [x -x x], [0.75 NaN]},     '',                           ''
   };
-  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude, @ref_rbfevalpoints};
+  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude, @ref_rbfevalpoints, @ref_rbfgram};
   for c = 1:rows(cases)
     [f, args, identifier, message_part] = cases{c, :};
-    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints'})};
+    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'})};
     context = sprintf('%s case %d', func2str(f), c);
     if isempty(identifier)
       assert_same_number(f(args{:}), ref(args{:}), context);

@@ -37,6 +37,9 @@ function test_cluster_hosts()
     if ~isempty(faults)
       error('faults on a healthy cluster: %s', faults(1).message);
     end
+    % rbfgram split over the columns of B: the same bits as one call.
+    K = rbfcluster(names(1:3), 'rbfgram', C(:, 1:300), X(:, 1:900), 2.5, 'Chunks', 5);
+    assert_same_bits_each(K, rbfgram(C(:, 1:300), X(:, 1:900), 2.5), 'rbfgram over 3 hosts');
 
     % A host that does not find the plug-in is named: it raises, or it is
     % dropped and the job done on the other.
