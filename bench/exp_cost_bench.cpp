@@ -2,9 +2,10 @@
 // kernel value, against the platform's libm exp, in one run: (a) exp alone on
 // the exp arguments of the workloads below, (b) expansion_value and
 // expansion_norm of the kernel built both ways (the correctly rounded build is
-// compiled a second time under the namespace rbf_cr, exp_cost_kernel_cr.cpp).
-// Each pair is timed interleaved in the same iterations; the ratio is
-// correctly rounded time over platform time.
+// compiled a second time under the namespace rbf_cr, exp_cost_kernel_cr.cpp),
+// and a third time with the exp called lane by lane (cr_scalar: the lanes
+// before they had the exp's fast path). All three are timed interleaved in
+// the same iterations; the ratios are over the platform's time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -56,17 +57,22 @@ double time_once(F&& f) {
   return seconds([&] { benchmark::DoNotOptimize(f()); });
 }
 
-void report(benchmark::State& state, double platform, double cr, int64_t values) {
+void report(benchmark::State& state, double platform, double cr, double cr_scalar, int64_t values) {
   state.counters["platform_ns"] = platform / values * 1e9;
   state.counters["cr_ns"] = cr / values * 1e9;
+  state.counters["cr_scalar_ns"] = cr_scalar / values * 1e9;
   state.counters["cr_over_platform"] = cr / platform;
+  state.counters["cr_scalar_over_platform"] = cr_scalar / platform;
 }
 
-// (a) exp alone, summed in order.
+// (a) exp alone, summed in order: the platform's, the correctly rounded one
+// through the lanes the dispatch takes (into a buffer, then summed), and the
+// scalar function.
 void BM_ExpAlone(benchmark::State& state) {
   const Workload w = kWorkloads[state.range(0)];
   const Inputs in = random_inputs(w);
-  double platform = 0, cr = 0;
+  std::vector<double> out(in.args.size());
+  double platform = 0, cr = 0, cr_scalar = 0;
   for (auto _ : state) {
     platform += time_once([&] {
       double s = 0;
@@ -74,19 +80,25 @@ void BM_ExpAlone(benchmark::State& state) {
       return s;
     });
     cr += time_once([&] {
+      exp_cost_cr::kernel_exps(in.args.data(), static_cast<int32_t>(in.args.size()), out.data());
+      double s = 0;
+      for (double v : out) s = s + v;
+      return s;
+    });
+    cr_scalar += time_once([&] {
       double s = 0;
       for (double a : in.args) s = s + rbf::correctly_rounded_exp(a);
       return s;
     });
   }
-  report(state, platform, cr, static_cast<int64_t>(state.iterations()) * w.n);
+  report(state, platform, cr, cr_scalar, static_cast<int64_t>(state.iterations()) * w.n);
 }
 
 // (b) the kernel's expansion value, each build over the same inputs.
 void BM_ExpansionValue(benchmark::State& state) {
   const Workload w = kWorkloads[state.range(0)];
   const Inputs in = random_inputs(w);
-  double platform = 0, cr = 0;
+  double platform = 0, cr = 0, cr_scalar = 0;
   for (auto _ : state) {
     platform += time_once([&] {
       return rbf::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
@@ -94,8 +106,12 @@ void BM_ExpansionValue(benchmark::State& state) {
     cr += time_once([&] {
       return exp_cost_cr::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
     });
+    cr_scalar += time_once([&] {
+      return exp_cost_cr_scalar::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(),
+                                                 w.sigma);
+    });
   }
-  report(state, platform, cr, static_cast<int64_t>(state.iterations()) * w.n);
+  report(state, platform, cr, cr_scalar, static_cast<int64_t>(state.iterations()) * w.n);
 }
 
 void workload_args(benchmark::internal::Benchmark* b) {

@@ -1,14 +1,20 @@
-// Compiled with -Drbf=rbf_cr -DRBF_EXP_CORRECTLY_ROUNDED, like the second
-// copy of the kernel it calls (bench/CMakeLists.txt).
+// Compiled with -Drbf=rbf_cr -DRBF_EXP_CORRECTLY_ROUNDED (and once more with
+// RBF_EXP_SCALAR_LANES under other names), like the copy of the kernel it
+// calls (bench/CMakeLists.txt). EXP_COST_NAMESPACE names its namespace.
 #include "exp_cost_kernel_cr.h"
 
 #include "rbf_kernel.h"
+#include "rbf_kernel_paths.h"
 
-namespace exp_cost_cr {
+namespace EXP_COST_NAMESPACE {
 
 double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n,
                        const double* x, double sigma) {
   return rbf::expansion_value(weights, centers, d, n, x, sigma);
 }
 
-}  // namespace exp_cost_cr
+void kernel_exps(const double* args, int32_t count, double* out) {
+  rbf::paths::selected_path(2, count).kernel_exps(args, count, out);
+}
+
+}  // namespace EXP_COST_NAMESPACE

@@ -5,11 +5,21 @@
 
 #include <cstdint>
 
+// exp_cost_cr: the kernel as -DRBF_EXP=correctly_rounded builds it (the exp's
+// fast path in lanes); exp_cost_cr_scalar: the same with the exp called lane
+// by lane (RBF_EXP_SCALAR_LANES), as before the lanes had its fast path.
+#define RBF_EXP_COST_DECLARATIONS                                                              \
+  double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n, \
+                         const double* x, double sigma);                                     \
+  /* out[i] = exp(args[i]) through the lanes the dispatch takes for count values */           \
+  void kernel_exps(const double* args, int32_t count, double* out);
+
 namespace exp_cost_cr {
-
-double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n,
-                       const double* x, double sigma);
-
+RBF_EXP_COST_DECLARATIONS
 }  // namespace exp_cost_cr
+
+namespace exp_cost_cr_scalar {
+RBF_EXP_COST_DECLARATIONS
+}  // namespace exp_cost_cr_scalar
 
 #endif

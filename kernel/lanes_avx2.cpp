@@ -1,5 +1,5 @@
 // The block algorithm over AVX2 lanes: 4 centers a vector. Compiled for AVX2
-// whatever the build's baseline (a target attribute, so that mkoctfile and
+// and FMA (the correctly rounded exp's exact products) whatever the build's baseline (a target attribute, so that mkoctfile and
 // mex builds, which pass one set of flags to every file, need nothing
 // more); the dispatch takes it only where the CPU check says the CPU
 // and OS run it.
@@ -14,7 +14,7 @@
 
 #include "rbf_kernel.h"
 
-RBF_TARGET_BEGIN("avx2")
+RBF_TARGET_BEGIN("avx2,fma")
 
 namespace rbf {
 namespace avx2 {
@@ -35,6 +35,15 @@ struct Lanes {
     return _mm256_maskload_pd(p, mask);
   }
   static void store(double* p, V a) { _mm256_storeu_pd(p, a); }
+  // The lanes where a < b, and where a <= b (false where either is NaN).
+  static unsigned less(V a, V b) { return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LT_OQ))); }
+  static unsigned less_equal(V a, V b) {
+    return static_cast<unsigned>(_mm256_movemask_pd(_mm256_cmp_pd(a, b, _CMP_LE_OQ)));
+  }
+  // Lane l: base[index[l]].
+  static V gather(const double* base, const uint32_t* index) {
+    return _mm256_setr_pd(base[index[0]], base[index[1]], base[index[2]], base[index[3]]);
+  }
   static V add(V a, V b) { return _mm256_add_pd(a, b); }
   static V sub(V a, V b) { return _mm256_sub_pd(a, b); }
   static V mul(V a, V b) {
@@ -43,6 +52,10 @@ struct Lanes {
     return product;
   }
   static V div(V a, V b) { return _mm256_div_pd(a, b); }
+  // a * b - p exactly, for p = a * b rounded (the correctly rounded exp's
+  // exact products): the one place with an FMA, by intent.
+  static constexpr bool kProductErrorByFma = true;
+  static V product_error(V a, V b, V p) { return _mm256_fmsub_pd(a, b, p); }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
   // The unpacks work within 128-bit halves and leave the centers in lane
   // order 0, 2, 1, 3, which center_order puts back.

@@ -40,6 +40,14 @@ struct Lanes {
     return _mm512_maskz_loadu_pd(static_cast<__mmask8>((1u << count) - 1), p);
   }
   static void store(double* p, V a) { _mm512_storeu_pd(p, a); }
+  // The lanes where a < b, and where a <= b (false where either is NaN).
+  static unsigned less(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_LT_OQ); }
+  static unsigned less_equal(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_LE_OQ); }
+  // Lane l: base[index[l]].
+  static V gather(const double* base, const uint32_t* index) {
+    return _mm512_setr_pd(base[index[0]], base[index[1]], base[index[2]], base[index[3]],
+                          base[index[4]], base[index[5]], base[index[6]], base[index[7]]);
+  }
   static V add(V a, V b) { return _mm512_add_pd(a, b); }
   static V sub(V a, V b) { return _mm512_sub_pd(a, b); }
   static V mul(V a, V b) {
@@ -48,6 +56,10 @@ struct Lanes {
     return product;
   }
   static V div(V a, V b) { return _mm512_div_pd(a, b); }
+  // a * b - p exactly, for p = a * b rounded (the correctly rounded exp's
+  // exact products): the one place with an FMA, by intent (AVX-512F has it).
+  static constexpr bool kProductErrorByFma = true;
+  static V product_error(V a, V b, V p) { return _mm512_fmsub_pd(a, b, p); }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {
     return _mm512_castsi512_pd(_mm512_xor_si512(

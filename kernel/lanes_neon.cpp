@@ -28,6 +28,16 @@ struct Lanes {
     return vld1q_lane_f64(p, vdupq_n_f64(0.0), 0);
   }
   static void store(double* p, V a) { vst1q_f64(p, a); }
+  // The lanes where a < b, and where a <= b (false where either is NaN).
+  static unsigned less(V a, V b) { return mask_of(vcltq_f64(a, b)); }
+  static unsigned less_equal(V a, V b) { return mask_of(vcleq_f64(a, b)); }
+  static unsigned mask_of(uint64x2_t m) {
+    return (vgetq_lane_u64(m, 0) != 0 ? 1u : 0u) | (vgetq_lane_u64(m, 1) != 0 ? 2u : 0u);
+  }
+  // Lane l: base[index[l]].
+  static V gather(const double* base, const uint32_t* index) {
+    return vcombine_f64(vld1_f64(base + index[0]), vld1_f64(base + index[1]));
+  }
   static V add(V a, V b) { return vaddq_f64(a, b); }
   static V sub(V a, V b) { return vsubq_f64(a, b); }
   static V mul(V a, V b) {

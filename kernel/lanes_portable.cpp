@@ -51,6 +51,23 @@ struct Lanes {
   static void store(double* p, V a) {
     for (int l = 0; l < kWidth; ++l) p[l] = a.lane[l];
   }
+  // The lanes where a < b, and where a <= b (false where either is NaN).
+  static unsigned less(V a, V b) {
+    unsigned m = 0;
+    for (int l = 0; l < kWidth; ++l) m |= static_cast<unsigned>(a.lane[l] < b.lane[l]) << l;
+    return m;
+  }
+  static unsigned less_equal(V a, V b) {
+    unsigned m = 0;
+    for (int l = 0; l < kWidth; ++l) m |= static_cast<unsigned>(a.lane[l] <= b.lane[l]) << l;
+    return m;
+  }
+  // Lane l: base[index[l]].
+  static V gather(const double* base, const uint32_t* index) {
+    V r;
+    for (int l = 0; l < kWidth; ++l) r.lane[l] = base[index[l]];
+    return r;
+  }
   static V add(V a, V b) {
     for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] + b.lane[l];
     return a;

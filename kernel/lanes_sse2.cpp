@@ -25,6 +25,13 @@ struct Lanes {
   // The first `count` (here always 1) values at p, the other lane +0.
   static V load_first(const double* p, int32_t /*count*/) { return _mm_load_sd(p); }
   static void store(double* p, V a) { _mm_storeu_pd(p, a); }
+  // The lanes where a < b, and where a <= b (false where either is NaN).
+  static unsigned less(V a, V b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmplt_pd(a, b))); }
+  static unsigned less_equal(V a, V b) { return static_cast<unsigned>(_mm_movemask_pd(_mm_cmple_pd(a, b))); }
+  // Lane l: base[index[l]].
+  static V gather(const double* base, const uint32_t* index) {
+    return _mm_loadh_pd(_mm_load_sd(base + index[0]), base + index[1]);
+  }
   static V add(V a, V b) { return _mm_add_pd(a, b); }
   static V sub(V a, V b) { return _mm_sub_pd(a, b); }
   static V mul(V a, V b) {

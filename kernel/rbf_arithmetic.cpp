@@ -93,9 +93,13 @@ void kernel_values_plain(const double* centers, int32_t d, int32_t n, const doub
   }
 }
 
+void kernel_exps_plain(const double* args, int32_t count, double* out) {
+  for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
+}
+
 PathFunctions plain_path() {
   return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
-          expansion_norm_terms_plain, kernel_values_plain};
+          expansion_norm_terms_plain, kernel_values_plain, kernel_exps_plain};
 }
 
 }  // namespace paths

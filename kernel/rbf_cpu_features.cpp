@@ -52,8 +52,9 @@ Features features_by_cpuid() {
   unsigned xcr0_low, xcr0_high;
   __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
   if ((xcr0_low & kSseAvxState) != kSseAvxState) return {};
-  __cpuid_count(7, 0, eax, ebx, ecx, edx);
   Features found;
+  found.fma = (ecx & bit_FMA) != 0;
+  __cpuid_count(7, 0, eax, ebx, ecx, edx);
   found.avx2 = (ebx & bit_AVX2) != 0;
   found.avx512 = (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512VL) != 0 &&
                  (xcr0_low & kAvx512State) == kAvx512State;
@@ -69,6 +70,7 @@ Features features_by_cpuid() {
 Features features_by_system() {
   Features found;
   found.avx2 = CPU_FEATURE_ACTIVE(AVX2);
+  found.fma = CPU_FEATURE_ACTIVE(FMA);
   found.avx512 = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL);
   return found;
 }
@@ -87,6 +89,13 @@ Features features_by_system() {
 Features features_by_system() {
   Features found;
   found.avx2 = IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
+  if (found.avx2) {
+    // No record of FMA either; the OS saves the YMM state it uses wherever
+    // it reports AVX2, so leaf 1's bit answers (one CPUID, on such CPUs only).
+    unsigned eax, ebx, ecx, edx;
+    __cpuid(1, eax, ebx, ecx, edx);
+    found.fma = (ecx & bit_FMA) != 0;
+  }
   if (IsProcessorFeaturePresent(PF_AVX512F_INSTRUCTIONS_AVAILABLE) != 0) {
     unsigned eax, ebx, ecx, edx;
     __cpuid_count(7, 0, eax, ebx, ecx, edx);

@@ -40,6 +40,7 @@ constexpr int64_t kWorthAskingFrom = 4096;
 // All false where the build has no lanes that need asking.
 struct Features {
   bool avx2 = false;
+  bool fma = false;     // FMA3 (the AVX2 lanes' exact products need it too)
   bool avx512 = false;  // AVX-512F and AVX-512VL, with the opmask and ZMM state saved
 };
 

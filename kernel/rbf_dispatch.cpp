@@ -26,7 +26,7 @@ LanePathList lane_paths(const cpu::Features& cpu) {
   add("avx512", avx512_path, "AVX-512F and AVX-512VL", cpu.avx512, 9);
 #endif
 #if RBF_HAVE_AVX2_LANES
-  add("avx2", avx2_path, "AVX2", cpu.avx2, 0);
+  add("avx2", avx2_path, "AVX2 and FMA", cpu.avx2 && cpu.fma, 0);
 #endif
 #if RBF_HAVE_SSE2_LANES
   add("sse2", sse2_path, "", true, 0);

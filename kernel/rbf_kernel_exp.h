@@ -25,6 +25,15 @@ constexpr bool kKernelExpIsCorrectlyRounded = false;
 constexpr double kKernelExpZeroArgument = -0x1.74910d52d3052p+9;  // about -745.1332
 #endif
 
+// Whether the lane paths run the correctly rounded exp's fast path in lanes
+// (rbf_exp_lanes.inc). RBF_EXP_SCALAR_LANES, for the benchmark alone, calls
+// it lane by lane instead, as the lanes did before: the same bits, slower.
+#if defined(RBF_EXP_CORRECTLY_ROUNDED) && !defined(RBF_EXP_SCALAR_LANES)
+constexpr bool kKernelExpInLanes = true;
+#else
+constexpr bool kKernelExpInLanes = false;
+#endif
+
 }  // namespace rbf
 
 #endif

@@ -27,6 +27,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>  // std::memcpy, for the bit patterns of rbf_exp_lanes.inc
+#include <type_traits>
 
 #include "rbf_kernel_exp.h"
 
@@ -74,6 +76,10 @@ using ValueTermsFn = double (*)(const double* weights, const double* centers, in
                                 int32_t j0, int32_t j1, const double* x, double sigma, double sum);
 using NormTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
                                int32_t n, int64_t p0, int64_t p1, double sigma, double total);
+// out[i] = the kernel's exp of args[i], i < count, as this path's blocks
+// compute it (with the correctly rounded exp, its fast path in lanes): for
+// the tests, which hold it against the scalar function and MPFR.
+using KernelExpFn = void (*)(const double* args, int32_t count, double* out);
 
 // Walks the pairs p0..p1-1 of an n-column grid in row-major order (pair p is
 // row p / n, column p % n), one row piece at a time:
@@ -101,6 +107,7 @@ struct PathFunctions {
   ValueTermsFn value_terms;
   NormTermsFn norm_terms;
   KernelValuesFn kernel_values;
+  KernelExpFn kernel_exps;
 };
 
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
@@ -115,6 +122,7 @@ double expansion_value_terms_plain(const double* weights, const double* centers,
                                    double sum);
 double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
                                   int32_t n, int64_t p0, int64_t p1, double sigma, double total);
+void kernel_exps_plain(const double* args, int32_t count, double* out);
 
 // The entry points of one lane set: `lanes` is the namespace in which its
 // lanes file compiled rbf_kernel_lanes.inc. Each lanes file ends with one
@@ -126,7 +134,8 @@ double expansion_norm_terms_plain(const double* weights, const double* centers, 
   PathFunctions lanes##_path() {                                              \
     return {#lanes, lanes::Lanes::kWidth, lanes::block_expansion_value,       \
             lanes::block_expansion_norm, lanes::block_value_terms,            \
-            lanes::block_norm_terms, lanes::block_kernel_values};            \
+            lanes::block_norm_terms, lanes::block_kernel_values,              \
+            lanes::block_kernel_exps};                                        \
   }                                                                           \
   }                                                                           \
   }

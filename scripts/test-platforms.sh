@@ -124,6 +124,14 @@ for target in "${targets[@]}"; do
     skipped+=("$target (run)")
     continue
   fi
+  # The kernel and path suites with the correctly rounded exp must be among
+  # them: their hash of plug-in results is what proves the same bits as on
+  # x86-64 Linux (tests/cpp/same_bits_test.cpp).
+  if ! (cd "$dir/build" && ctest -N -R '^cpp_tests_correctly_rounded_exp') | grep -q 'Total Tests: [1-9]'; then
+    echo "test-platforms: $target has no cpp_tests_correctly_rounded_exp suite" >&2
+    failed+=("$target")
+    continue
+  fi
   case $target in *mingw*) start_wine "$dir" ;; esac
   # The toolchain file names the emulator; ctest runs each test under it.
   (cd "$dir/build" && ctest --output-on-failure -j "$jobs") || failed+=("$target")

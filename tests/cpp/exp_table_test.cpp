@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 
+#include <vector>
+
+#include "rbf_cpu_features.h"
 #include "rbf_exp.h"
+#include "rbf_kernel_paths.h"
 
 namespace {
 
@@ -40,6 +45,56 @@ TEST(CorrectlyRoundedExp, MatchesTheMpfrTable) {
   ASSERT_GT(sizeof kExpCases / sizeof kExpCases[0], 3000u);
   EXPECT_EQ(0, count_mismatches(rbf::correctly_rounded_exp));
   EXPECT_EQ(0, count_mismatches(rbf::correctly_rounded_exp_accurate_path));
+}
+
+// The exp as each lane path's blocks compute it (with the correctly rounded
+// exp, the fast path in lanes, the lanes it cannot decide by the scalar
+// function): MPFR's bits on the whole table, each argument in every lane
+// position (the table shifted by 0 to 7 places), specials between them.
+TEST(CorrectlyRoundedExp, EveryLanePathMatchesTheMpfrTable) {
+  if (!rbf::kKernelExpIsCorrectlyRounded) {
+    GTEST_SKIP() << "built with the platform's exp: the lane paths call it lane by lane";
+  }
+  const double specials[] = {0.0, -0.0, -HUGE_VAL, HUGE_VAL, NAN, -0x1p-60, 0x1p-60, -800.0, 710.0, -1e-320};
+  std::vector<double> args, want;
+  for (const ExpCase& c : kExpCases) {
+    double arg, expected;
+    std::memcpy(&arg, &c.arg, sizeof arg);
+    std::memcpy(&expected, &c.want, sizeof expected);
+    args.push_back(arg);
+    want.push_back(expected);
+    if (args.size() % 29 == 0) {
+      const double s = specials[args.size() / 29 % (sizeof specials / sizeof specials[0])];
+      args.push_back(s);
+      want.push_back(rbf::correctly_rounded_exp(s));
+    }
+  }
+  const rbf::paths::LanePathList list = rbf::paths::lane_paths(rbf::cpu::features());
+  int paths_run = 0;
+  for (const rbf::paths::LanePath& path : list) {
+    if (!path.runs_here) continue;
+    ++paths_run;
+    const rbf::paths::PathFunctions f = path.functions();
+    for (int32_t shift = 0; shift < 8; ++shift) {
+      const int32_t count = static_cast<int32_t>(args.size()) - shift;
+      std::vector<double> got(args.size());
+      f.kernel_exps(args.data() + shift, count, got.data());
+      int mismatches = 0;
+      for (int32_t i = 0; i < count; ++i) {
+        uint64_t g, w;
+        const double expected = want[i + shift];
+        std::memcpy(&g, &got[i], sizeof g);
+        std::memcpy(&w, &expected, sizeof w);
+        const bool same = g == w || (got[i] != got[i] && expected != expected);
+        if (!same && ++mismatches <= 3) {
+          ADD_FAILURE() << path.name << ": exp(" << std::hexfloat << args[i + shift] << ") = " << got[i]
+                        << ", want " << expected;
+        }
+      }
+      EXPECT_EQ(mismatches, 0) << path.name << " shift " << shift;
+    }
+  }
+  EXPECT_GE(paths_run, 2);  // the plain loop and at least the portable lanes
 }
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)

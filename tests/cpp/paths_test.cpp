@@ -393,7 +393,7 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
 // coordinates (where they measured faster than AVX2) and AVX2 below.
 TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
   rbf::cpu::Features every;
-  every.avx2 = every.avx512 = true;
+  every.avx2 = every.fma = every.avx512 = true;
   for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
     for (const LanePath& path : rbf::paths::lane_paths(every)) {
       if (!path.runs_here || d < path.from_coordinates) continue;
@@ -411,6 +411,7 @@ TEST(CpuFeatures, SystemAndCpuidAgree) {
   const rbf::cpu::Features system = rbf::cpu::features_by_system();
   const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
   EXPECT_EQ(cpuid.avx2, system.avx2);
+  EXPECT_EQ(cpuid.fma, system.fma);
   EXPECT_EQ(cpuid.avx512, system.avx512);
 }
 #endif

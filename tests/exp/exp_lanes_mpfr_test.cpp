@@ -1,0 +1,69 @@
+// The correctly rounded exp as each lane path's blocks compute it (the fast
+// path in lanes, the lanes it cannot decide by the scalar function) against
+// MPFR, on the short run's families: random arguments of every family, near
+// midpoints (where the lanes' rounding test fails and the scalar function
+// takes over), every threshold, reduction interval ends, the hardest tiny
+// arguments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "exp_cases.h"
+#include "mpfr_exp.h"
+#include "rbf_cpu_features.h"
+#include "rbf_exp.h"
+#include "rbf_kernel_paths.h"
+
+static_assert(rbf::kKernelExpIsCorrectlyRounded, "link this test with a correctly rounded kernel");
+
+namespace {
+
+using rbf_test::bits_of;
+
+std::vector<double> short_run_arguments() {
+  std::vector<double> args;
+  uint64_t seed = 101;
+  for (rbf_test::Family f : rbf_test::kRandomFamilies) {
+    const std::vector<double> some = rbf_test::random_arguments(f, 100000, seed++);
+    args.insert(args.end(), some.begin(), some.end());
+  }
+  const std::vector<double> near = rbf_test::near_midpoint_arguments(100000, seed++);
+  args.insert(args.end(), near.begin(), near.end());
+  const std::vector<double> thresholds = rbf_test::threshold_arguments(64);
+  args.insert(args.end(), thresholds.begin(), thresholds.end());
+  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args);
+  for (int j = 0; j < 500; ++j) {
+    for (double y : {1.0 + std::ldexp(j, -52), 1.0 - std::ldexp(j + 1, -53)}) {
+      const double x = rbf_test::log_of_midpoint_above(y);
+      for (int i = -2; i <= 2; ++i) args.push_back(rbf_test::step_ulps(x, i));
+    }
+  }
+  return args;
+}
+
+TEST(ExpLanesMpfr, EveryLanePathMatchesMpfr) {
+  rbf_test::mpfr_exp_init();
+  const std::vector<double> args = short_run_arguments();
+  std::vector<double> want(args.size());
+  for (size_t i = 0; i < args.size(); ++i) want[i] = rbf_test::mpfr_exp_double(args[i]);
+  int paths_run = 0;
+  for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
+    if (!path.runs_here) continue;
+    ++paths_run;
+    std::vector<double> got(args.size());
+    path.functions().kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
+    uint64_t mismatches = 0;
+    for (size_t i = 0; i < args.size(); ++i) {
+      const bool same = bits_of(got[i]) == bits_of(want[i]) || (std::isnan(got[i]) && std::isnan(want[i]));
+      if (!same && ++mismatches <= 5) {
+        ADD_FAILURE() << path.name << ": exp(" << std::hexfloat << args[i] << ") = " << got[i]
+                      << ", MPFR " << want[i];
+      }
+    }
+    EXPECT_EQ(mismatches, 0u) << path.name << ": mismatches of " << args.size();
+  }
+  EXPECT_GE(paths_run, 2);
+}
+
+}  // namespace
