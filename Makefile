@@ -3,6 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 OCTAVE ?= octave-cli --norc --no-history --quiet
+# The kernel's exp: platform (libm) or correctly_rounded (the library's own),
+# e.g. `make test RBF_EXP=correctly_rounded BUILD=build-cr`.
+RBF_EXP ?= platform
 
 .PHONY: all build deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
 
@@ -10,7 +13,7 @@ all: build
 
 build:
 	@command -v mkoctfile >/dev/null || { echo "mkoctfile not found: run 'make deps' (Debian: octave liboctave-dev)"; exit 1; }
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP=$(RBF_EXP)
 	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
@@ -28,13 +31,13 @@ test: deps
 # x86-64 (MinGW-w64, run under wine, with the plug-ins linked as DLLs).
 PLATFORMS_BUILD ?= build-platforms
 test-platforms:
-	JOBS=$(JOBS) bash scripts/test-platforms.sh $(PLATFORMS_BUILD)
+	RBF_EXP=$(RBF_EXP) JOBS=$(JOBS) bash scripts/test-platforms.sh $(PLATFORMS_BUILD)
 
 # The correctly rounded exp against MPFR on EXP_LONG_COUNT random arguments
 # and every reduction interval's ends, JOBS threads (minutes; not in `make test`).
 EXP_LONG_COUNT ?= 1000000000
 exp-long: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP=$(RBF_EXP)
 	cmake --build $(BUILD) -j $(JOBS) --target rbf_exp_long
 	$(BUILD)/tests/exp/rbf_exp_long $(EXP_LONG_COUNT) $(JOBS)
 
@@ -59,7 +62,7 @@ install: build
 # Octave. Not part of `make test`.
 bench: deps
 	@bash scripts/install-deps.sh libbenchmark-dev
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_BUILD_BENCH=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP=$(RBF_EXP) -DRBF_BUILD_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
 	$(BUILD)/bench/rbf_bench
 	$(BUILD)/bench/rbf_points_bench
@@ -83,7 +86,7 @@ bench-cluster:
 SANITIZE_BUILD ?= build-sanitize
 SANITIZE_FLAGS = -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer
 sanitize:
-	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP=$(RBF_EXP) \
 	  "-DCMAKE_CXX_FLAGS=$(SANITIZE_FLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(SANITIZE_FLAGS)"
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target cpp_suites
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

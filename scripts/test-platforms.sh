@@ -115,7 +115,8 @@ for target in "${targets[@]}"; do
       { tail -30 "$dir.googletest.log"; exit 1; }
   fi
   cmake -S "$root" -B "$dir/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTest_DIR="$gtest/lib/cmake/GTest" >"$dir.configure.log" 2>&1 ||
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP="${RBF_EXP:-platform}" \
+    -DGTest_DIR="$gtest/lib/cmake/GTest" >"$dir.configure.log" 2>&1 ||
     { cat "$dir.configure.log"; exit 1; }
   cmake --build "$dir/build" -j "$jobs" >"$dir.build.log" 2>&1 || { grep -B5 -A5 -E 'error|Error' "$dir.build.log" | head -60; exit 1; }
   if [ "${mode[$target]}" = build ]; then
@@ -126,8 +127,10 @@ for target in "${targets[@]}"; do
   fi
   # The kernel and path suites with the correctly rounded exp must be among
   # them: their hash of plug-in results is what proves the same bits as on
-  # x86-64 Linux (tests/cpp/same_bits_test.cpp).
-  if ! (cd "$dir/build" && ctest -N -R '^cpp_tests_correctly_rounded_exp') | grep -q 'Total Tests: [1-9]'; then
+  # x86-64 Linux (tests/cpp/same_bits_test.cpp). A build whose own exp is the
+  # correctly rounded one runs them as its main suite.
+  if [ "${RBF_EXP:-platform}" = platform ] &&
+     ! (cd "$dir/build" && ctest -N -R '^cpp_tests_correctly_rounded_exp') | grep -q 'Total Tests: [1-9]'; then
     echo "test-platforms: $target has no cpp_tests_correctly_rounded_exp suite" >&2
     failed+=("$target")
     continue
