@@ -56,6 +56,9 @@ struct Lanes {
   // exact products): the one place with an FMA, by intent.
   static constexpr bool kProductErrorByFma = true;
   static V product_error(V a, V b, V p) { return _mm256_fmsub_pd(a, b, p); }
+  static double scalar_product_error(double a, double b, double p) {
+    return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
+  }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
   // The unpacks work within 128-bit halves and leave the centers in lane
   // order 0, 2, 1, 3, which center_order puts back.

@@ -1,5 +1,6 @@
 // The block algorithm over AVX-512 lanes: 8 centers a vector. Compiled for
-// AVX-512F and AVX-512VL whatever the build's baseline (a target attribute,
+// AVX-512F, AVX-512VL and FMA (the correctly rounded exp's scalar exact
+// products; every AVX-512F CPU has it) whatever the build's baseline (a target attribute,
 // as in lanes_avx2.cpp); the dispatch takes it only where the CPU check says
 // the CPU and OS run it, and only beyond 8 coordinates.
 #include "rbf_compiler.h"
@@ -21,7 +22,7 @@
 
 #include "rbf_kernel.h"
 
-RBF_TARGET_BEGIN("avx512f,avx512vl")
+RBF_TARGET_BEGIN("avx512f,avx512vl,fma")
 
 namespace rbf {
 namespace avx512 {
@@ -60,6 +61,9 @@ struct Lanes {
   // exact products): the one place with an FMA, by intent (AVX-512F has it).
   static constexpr bool kProductErrorByFma = true;
   static V product_error(V a, V b, V p) { return _mm512_fmsub_pd(a, b, p); }
+  static double scalar_product_error(double a, double b, double p) {
+    return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
+  }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {
     return _mm512_castsi512_pd(_mm512_xor_si512(

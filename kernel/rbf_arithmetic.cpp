@@ -1,6 +1,6 @@
 // The ground floor: the arithmetic every path uses, one center at a time,
-// exactly in the order rbf_kernel.h documents. The lanes' scalar tails call
-// gaussian_kernel; the plain loops are the reference the lanes must match.
+// exactly in the order rbf_kernel.h documents; the plain loops are the
+// reference the lanes must match.
 // Nothing here calls upward.
 #include "rbf_compiler.h"
 
@@ -97,9 +97,11 @@ void kernel_exps_plain(const double* args, int32_t count, double* out) {
   for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
 }
 
+double kernel_exp_plain(double x) { return kernel_exp(x); }
+
 PathFunctions plain_path() {
   return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
-          expansion_norm_terms_plain, kernel_values_plain, kernel_exps_plain};
+          expansion_norm_terms_plain, kernel_values_plain, kernel_exps_plain, kernel_exp_plain};
 }
 
 }  // namespace paths

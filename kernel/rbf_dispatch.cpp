@@ -23,7 +23,7 @@ LanePathList lane_paths(const cpu::Features& cpu) {
 #if RBF_HAVE_AVX512_LANES
   // Only beyond 8 coordinates, where the blocks change shape: at d = 2 and
   // on sparse kernels they measured no faster than AVX2.
-  add("avx512", avx512_path, "AVX-512F and AVX-512VL", cpu.avx512, 9);
+  add("avx512", avx512_path, "AVX-512F, AVX-512VL and FMA", cpu.avx512 && cpu.fma, 9);
 #endif
 #if RBF_HAVE_AVX2_LANES
   add("avx2", avx2_path, "AVX2 and FMA", cpu.avx2 && cpu.fma, 0);

@@ -80,6 +80,10 @@ using NormTermsFn = double (*)(const double* weights, const double* centers, int
 // compute it (with the correctly rounded exp, its fast path in lanes): for
 // the tests, which hold it against the scalar function and MPFR.
 using KernelExpFn = void (*)(const double* args, int32_t count, double* out);
+// The kernel's exp of one argument as the path calls it for the values its
+// blocks leave (with the correctly rounded exp and an FMA, its scalar fast
+// path with exact products by fmsub): for the tests and the benchmark.
+using ScalarExpFn = double (*)(double x);
 
 // Walks the pairs p0..p1-1 of an n-column grid in row-major order (pair p is
 // row p / n, column p % n), one row piece at a time:
@@ -108,6 +112,7 @@ struct PathFunctions {
   NormTermsFn norm_terms;
   KernelValuesFn kernel_values;
   KernelExpFn kernel_exps;
+  ScalarExpFn scalar_exp;
 };
 
 // The loops exactly as documented in rbf_kernel.h, one center at a time.
@@ -135,7 +140,7 @@ void kernel_exps_plain(const double* args, int32_t count, double* out);
     return {#lanes, lanes::Lanes::kWidth, lanes::block_expansion_value,       \
             lanes::block_expansion_norm, lanes::block_value_terms,            \
             lanes::block_norm_terms, lanes::block_kernel_values,              \
-            lanes::block_kernel_exps};                                        \
+            lanes::block_kernel_exps, lanes::lane_kernel_exp};                \
   }                                                                           \
   }                                                                           \
   }

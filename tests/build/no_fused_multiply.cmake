@@ -4,13 +4,15 @@
 # to it too.
 #
 # With EXACT_PRODUCTS=ON (the correctly rounded exp's builds) the one FMA the
-# kernel writes itself is allowed: the packed a * b - p of the exp's exact
-# products in the AVX2 and AVX-512 lanes (Lanes::product_error), which is
-# vfmsub{132,213,231}pd on ymm or zmm registers, and at least one must be
-# there. Every other form (vfmadd, vfnmadd, vfnmsub, any scalar or xmm form)
-# is still refused: the kernel's sums of products contract to those. A
-# contraction into a packed a * b - c elsewhere would pass this check; the
-# fusing builds' bit tests, which run the AVX2 lanes here, are what catch it.
+# kernel writes itself is allowed: the a * b - p of the exp's exact products
+# in the AVX2 and AVX-512 lanes (Lanes::product_error, packed:
+# vfmsub{132,213,231}pd on ymm or zmm registers, at least one of which must
+# be there) and in their scalar copy of its fast path
+# (Lanes::scalar_product_error: vfmsub{132,213,231}sd). Every other form
+# (vfmadd, vfnmadd, vfnmsub, packed xmm forms) is still refused: the kernel's
+# sums of products contract to those. A contraction into an a * b - c
+# elsewhere would pass this check; the fusing builds' bit tests, which run
+# the AVX2 and AVX-512 lanes here, are what catch it.
 #   cmake -DOBJDUMP=objdump "-DFILES=a.o;b.a" [-DEXACT_PRODUCTS=ON] -P no_fused_multiply.cmake
 cmake_minimum_required(VERSION 3.18)
 set(failures "")
@@ -27,6 +29,7 @@ foreach(file IN LISTS FILES)
     foreach(instruction IN LISTS fused)
       if(instruction MATCHES "^\tvfmsub(132|213|231)pd[ \t]+[^\n]*%[yz]mm[0-9]+$")
         math(EXPR intended "${intended} + 1")
+      elseif(instruction MATCHES "^\tvfmsub(132|213|231)sd[ \t]+[^\n]*%xmm[0-9]+$")
       else()
         list(APPEND refused "${instruction}")
       endif()
