@@ -23,7 +23,7 @@ int exp_paths(ExpPath* paths, int capacity) {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here || count == capacity) continue;
     const rbf::paths::PathFunctions f = path.functions();
-    paths[count++] = {path.name, f.kernel_exps, f.scalar_exp};
+    paths[count++] = {path.name, f.kernel_exps, f.scalar_exp, f.value};
   }
   return count;
 }

@@ -9,6 +9,8 @@ struct ExpPath {
   const char* name;
   void (*kernel_exps)(const double* args, int32_t count, double* out);
   double (*scalar_exp)(double x);
+  double (*value)(const double* weights, const double* centers, int32_t d, int32_t n,
+                  const double* x, double sigma);
 };
 
 // exp_cost_cr: the kernel as -DRBF_EXP=correctly_rounded builds it (the exp's

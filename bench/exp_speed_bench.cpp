@@ -1,8 +1,10 @@
 // The exp's own cost per argument, the platform's against the correctly
 // rounded one (its scalar function, the scalar exp each lane path calls for
 // the lanes it leaves, and each lane path's blocks), over 10^6 arguments of
-// three ranges, every variant timed in turn within each round and the
-// medians of the rounds reported; "loop" is the summing loop alone. Scalar
+// three ranges, every variant timed in turn within each round and each
+// variant's fastest round reported (on a machine shared with other work a
+// descheduled round is only ever slower, and medians swing by tens of
+// percent between runs there); "loop" is the summing loop alone. Scalar
 // calls are summed in order; the blocks write a buffer that is then summed.
 //   rbf_exp_speed_bench [rounds]
 #include <algorithm>
@@ -66,10 +68,7 @@ double time_variant(const Variant& v, const std::vector<double>& args, std::vect
   });
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 }  // namespace
 
@@ -88,7 +87,7 @@ int main(int argc, char** argv) {
     for (const Variant& v : variants) seen = seen || v.scalar == paths[i].scalar_exp;
     if (!seen) variants.push_back({"ours, scalar as " + name + " calls it", paths[i].scalar_exp, nullptr});
   }
-  std::printf("exp per argument, ns (median of %d rounds, 10^6 arguments, variants interleaved)\n\n", rounds);
+  std::printf("exp per argument, ns (fastest of %d rounds, 10^6 arguments, variants interleaved)\n\n", rounds);
   std::printf("| exp |");
   for (const Range& r : kRanges) std::printf(" %s |", r.name);
   std::printf("\n|---|");
@@ -102,7 +101,7 @@ int main(int argc, char** argv) {
     for (int round = 0; round < rounds; ++round) {
       for (size_t v = 0; v < variants.size(); ++v) times[v].push_back(time_variant(variants[v], args, out));
     }
-    for (size_t v = 0; v < variants.size(); ++v) ns[v].push_back(median(times[v]) / kArguments * 1e9);
+    for (size_t v = 0; v < variants.size(); ++v) ns[v].push_back(fastest(times[v]) / kArguments * 1e9);
   }
   for (size_t v = 0; v < variants.size(); ++v) {
     std::printf("| %s |", variants[v].name.c_str());

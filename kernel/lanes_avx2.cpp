@@ -59,6 +59,11 @@ struct Lanes {
   static double scalar_product_error(double a, double b, double p) {
     return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
   }
+  // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
+  static V fused(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+  static double scalar_fused(double a, double b, double c) {
+    return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+  }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
   // The unpacks work within 128-bit halves and leave the centers in lane
   // order 0, 2, 1, 3, which center_order puts back.

@@ -64,6 +64,11 @@ struct Lanes {
   static double scalar_product_error(double a, double b, double p) {
     return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
   }
+  // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
+  static V fused(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
+  static double scalar_fused(double a, double b, double c) {
+    return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+  }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {
     return _mm512_castsi512_pd(_mm512_xor_si512(

@@ -57,6 +57,11 @@ struct Lanes {
   static double scalar_product_error(double a, double b, double p) {
     return vget_lane_f64(vneg_f64(vfms_f64(vdup_n_f64(p), vdup_n_f64(a), vdup_n_f64(b))), 0);
   }
+  // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
+  static V fused(V a, V b, V c) { return vfmaq_f64(c, a, b); }
+  static double scalar_fused(double a, double b, double c) {
+    return vget_lane_f64(vfma_f64(vdup_n_f64(c), vdup_n_f64(a), vdup_n_f64(b)), 0);
+  }
   static V negate(V a) {
     RBF_ROUNDED(a);
     return vnegq_f64(a);

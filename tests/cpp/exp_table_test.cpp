@@ -142,6 +142,23 @@ void expect_every_lane_path_matches(const std::vector<ExpCase>& cases, int32_t s
   EXPECT_GE(paths_run, 2);  // the plain loop and at least the portable lanes
 }
 
+// The scalar exp each path calls for the values its blocks leave (with the
+// correctly rounded exp and an FMA, the fused fast path), on both tables.
+TEST(CorrectlyRoundedExp, EveryPathsScalarExpMatchesMpfr) {
+  if (!rbf::kKernelExpIsCorrectlyRounded) {
+    GTEST_SKIP() << "built with the platform's exp: every path calls it";
+  }
+  int paths_run = 0;
+  for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
+    if (!path.runs_here) continue;
+    ++paths_run;
+    const rbf::paths::ScalarExpFn scalar_exp = path.functions().scalar_exp;
+    EXPECT_EQ(0, count_mismatches(table_cases(), scalar_exp)) << path.name;
+    EXPECT_EQ(0, count_mismatches(hard_cases(), scalar_exp)) << path.name;
+  }
+  EXPECT_GE(paths_run, 2);
+}
+
 TEST(CorrectlyRoundedExp, EveryLanePathMatchesTheMpfrTable) {
   if (!rbf::kKernelExpIsCorrectlyRounded) {
     GTEST_SKIP() << "built with the platform's exp: the lane paths call it lane by lane";
