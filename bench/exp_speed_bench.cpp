@@ -5,7 +5,8 @@
 // variant's fastest round reported (on a machine shared with other work a
 // descheduled round is only ever slower, and medians swing by tens of
 // percent between runs there); "loop" is the summing loop alone. Scalar
-// calls are summed in order; the blocks write a buffer that is then summed.
+// calls are summed in order; the blocks write a buffer of 1024 values at a
+// time, which is then summed.
 //   rbf_exp_speed_bench [rounds]
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,7 @@ const Range kRanges[] = {{"[-40, 0]", -40.0, 0.0},
                          {"subnormal results", -745.13, -708.40}};
 
 constexpr int kArguments = 1000000;
+constexpr size_t kPiece = 1024;
 
 std::vector<double> arguments(const Range& r) {
   std::mt19937_64 rng(77);
@@ -59,8 +61,13 @@ double time_variant(const Variant& v, const std::vector<double>& args, std::vect
     if (v.scalar != nullptr) {
       for (double a : args) s = s + v.scalar(a);
     } else if (v.blocks != nullptr) {
-      v.blocks(args.data(), static_cast<int32_t>(args.size()), out.data());
-      for (double o : out) s = s + o;
+      // In pieces that stay in the first-level cache, so that the buffer
+      // costs no memory traffic the scalar calls do not have.
+      for (size_t i = 0; i < args.size(); i += kPiece) {
+        const int32_t count = static_cast<int32_t>(std::min(kPiece, args.size() - i));
+        v.blocks(args.data() + i, count, out.data());
+        for (int32_t j = 0; j < count; ++j) s = s + out[j];
+      }
     } else {
       for (double a : args) s = s + a;  // the loop alone
     }
@@ -96,7 +103,7 @@ int main(int argc, char** argv) {
   std::vector<std::vector<double>> ns(variants.size());
   for (const Range& r : kRanges) {
     const std::vector<double> args = arguments(r);
-    std::vector<double> out(args.size());
+    std::vector<double> out(kPiece);
     std::vector<std::vector<double>> times(variants.size());
     for (int round = 0; round < rounds; ++round) {
       for (size_t v = 0; v < variants.size(); ++v) times[v].push_back(time_variant(variants[v], args, out));

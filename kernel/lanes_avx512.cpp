@@ -74,6 +74,21 @@ struct Lanes {
     return _mm512_castsi512_pd(_mm512_xor_si512(
         _mm512_castpd_si512(a), _mm512_set1_epi64(static_cast<long long>(0x8000000000000000ull))));
   }
+  // The correctly rounded exp's table rows and results, as in lanes_avx2.cpp.
+  static constexpr bool kVectorTables = true;
+  template <int Shift>
+  static V gather_rows(const double* base, V shifted) {
+    const __m512i row = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(shifted), Shift),
+                                         _mm512_set1_epi64(63));
+    return _mm512_i64gather_pd(_mm512_add_epi64(row, _mm512_slli_epi64(row, 1)), base, 8);
+  }
+  static unsigned store_scaled_where_equal(double* out, V below, V above, V shifted, unsigned lanes) {
+    const __mmask8 mask = _mm512_cmp_pd_mask(below, above, _CMP_EQ_OQ) & static_cast<__mmask8>(lanes);
+    const __m512i k = _mm512_sub_epi64(_mm512_castpd_si512(shifted), _mm512_set1_epi64(0x4338000000000000));
+    const __m512i scale = _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(~4095LL)), 40);
+    _mm512_mask_storeu_pd(out, mask, _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(below), scale)));
+    return mask;
+  }
   // The unpacks work within 128-bit quarters and leave the centers in lane
   // order 0, 4, 1, 5, 2, 6, 3, 7, which center_order puts back.
   static V broadcast_pair(const double* x) {
