@@ -76,14 +76,17 @@ struct Lanes {
   }
   // Its results: where below == above in the lanes of `lanes`, out[l] =
   // below 2^e by the exponent field, e 2^52 = (k & ~4095) 2^40 for k =
-  // bits(shifted) - bits(1.5 2^52); the other lanes of out are not written.
+  // bits(shifted) - bits(1.5 2^52); the other lanes of out keep their values.
   static unsigned store_scaled_where_equal(double* out, V below, V above, V shifted, unsigned lanes) {
     const __m256i lane_bit = _mm256_setr_epi64x(1, 2, 4, 8);
     const __m256i in = _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(lanes), lane_bit), lane_bit);
     const __m256i mask = _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(below, above, _CMP_EQ_OQ)), in);
     const __m256i k = _mm256_sub_epi64(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(0x4338000000000000));
     const __m256i scale = _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(~4095LL)), 40);
-    _mm256_maskstore_pd(out, mask, _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(below), scale)));
+    // Blended into out's values and stored whole: the scalar loads that read
+    // them next are forwarded from a whole store, not from a masked one.
+    const __m256d scaled = _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(below), scale));
+    _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_loadu_pd(out), scaled, _mm256_castsi256_pd(mask)));
     return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(mask)));
   }
   // The unpacks work within 128-bit halves and leave the centers in lane

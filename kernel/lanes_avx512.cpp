@@ -86,7 +86,8 @@ struct Lanes {
     const __mmask8 mask = _mm512_cmp_pd_mask(below, above, _CMP_EQ_OQ) & static_cast<__mmask8>(lanes);
     const __m512i k = _mm512_sub_epi64(_mm512_castpd_si512(shifted), _mm512_set1_epi64(0x4338000000000000));
     const __m512i scale = _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(~4095LL)), 40);
-    _mm512_mask_storeu_pd(out, mask, _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(below), scale)));
+    const __m512d scaled = _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(below), scale));
+    _mm512_storeu_pd(out, _mm512_mask_mov_pd(_mm512_loadu_pd(out), mask, scaled));  // whole, as in AVX2
     return mask;
   }
   // The unpacks work within 128-bit quarters and leave the centers in lane

@@ -13,6 +13,13 @@
 namespace rbf {
 namespace paths {
 
+// The fewest coordinates for which the dispatch takes AVX-512 over AVX2, per
+// exp (rbf_lanes_bench, doc/performance.md): with the exp's fast path in
+// lanes, AVX-512 measured 0.64-0.97 of AVX2's time at every d from 1 on; with
+// the platform's exp, whose scalar calls are the floor, it gained nothing up
+// to 16 coordinates.
+constexpr int32_t kAvx512FromCoordinates = kKernelExpInLanes ? 0 : 17;
+
 // A new lane set adds its row here, in its place by preference.
 LanePathList lane_paths(const cpu::Features& cpu) {
   LanePathList list;
@@ -21,9 +28,7 @@ LanePathList lane_paths(const cpu::Features& cpu) {
     list.rows[list.count++] = {name, functions, cpu_needs, runs_here, from_coordinates};
   };
 #if RBF_HAVE_AVX512_LANES
-  // Only beyond 8 coordinates, where the blocks change shape: at d = 2 and
-  // on sparse kernels they measured no faster than AVX2.
-  add("avx512", avx512_path, "AVX-512F, AVX-512VL and FMA", cpu.avx512 && cpu.fma, 9);
+  add("avx512", avx512_path, "AVX-512F, AVX-512VL and FMA", cpu.avx512 && cpu.fma, kAvx512FromCoordinates);
 #endif
 #if RBF_HAVE_AVX2_LANES
   add("avx2", avx2_path, "AVX2 and FMA", cpu.avx2 && cpu.fma, 0);

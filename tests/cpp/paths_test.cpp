@@ -390,15 +390,17 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
 }
 
 #if RBF_HAVE_AVX512_LANES
-// On a CPU with every feature, the list gives AVX-512 only beyond 8
-// coordinates (where they measured faster than AVX2) and AVX2 below.
-TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
+// On a CPU with every feature, the list gives AVX-512 where it measured no
+// slower than AVX2 (rbf_lanes_bench): with the exp's fast path in lanes at
+// every d, with the platform's exp only beyond 16 coordinates; AVX2 below.
+TEST(LanePaths, AvxFiveTwelveWhereItMeasuredFaster) {
   rbf::cpu::Features every;
   every.avx2 = every.fma = every.avx512 = true;
-  for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
+  const int32_t from = rbf::kKernelExpInLanes ? 0 : 17;
+  for (int32_t d : {0, 1, 2, 8, 9, 10, 16, 17, 32}) {
     for (const LanePath& path : rbf::paths::lane_paths(every)) {
       if (!path.runs_here || d < path.from_coordinates) continue;
-      EXPECT_STREQ(d >= 9 ? "avx512" : "avx2", path.name) << "d=" << d;
+      EXPECT_STREQ(d >= from ? "avx512" : "avx2", path.name) << "d=" << d;
       break;
     }
   }
