@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -411,11 +412,22 @@ TEST(LanePaths, AvxFiveTwelveOnlyFromManyCoordinates) {
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 // The system's record and the CPU's own answer are two ways of asking the
-// same questions.
+// same questions. A Windows that does not know AVX-512F answers no (wine 8
+// on an AVX-512 CPU does), and lanes with the same bits run: there the record
+// may lack the AVX-512 features, never claim one the CPU lacks.
 TEST(CpuFeatures, SystemAndCpuidAgree) {
   const rbf::cpu::Features system = rbf::cpu::features_by_system();
   const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
+#if RBF_SYSTEM_CPU_FEATURES_WINDOWS
+  const uint32_t avx512 = rbf::cpu::kAvx512f | rbf::cpu::kAvx512vl;
+  EXPECT_EQ(cpuid.present & ~avx512, system.present & ~avx512);
+  EXPECT_EQ(0u, system.present & ~cpuid.present) << "the record claims a feature the CPU lacks";
+  if (!system.has(rbf::cpu::kAvx512f) && cpuid.has(rbf::cpu::kAvx512f)) {
+    std::printf("note: Windows' record has no AVX-512F here, though the CPU has it\n");
+  }
+#else
   EXPECT_EQ(cpuid.present, system.present);
+#endif
 }
 #endif
 
