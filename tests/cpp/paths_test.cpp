@@ -411,23 +411,32 @@ TEST(LanePaths, AvxFiveTwelveOnlyFromManyCoordinates) {
 }
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
-// The system's record and the CPU's own answer are two ways of asking the
-// same questions. A Windows that does not know AVX-512F answers no (wine 8
-// on an AVX-512 CPU does), and lanes with the same bits run: there the record
-// may lack the AVX-512 features, never claim one the CPU lacks.
-TEST(CpuFeatures, SystemAndCpuidAgree) {
+// The system may withhold a feature the CPU has (glibc's tunables, a Windows
+// or wine that does not know it), never grant one the CPU lacks; the
+// dispatch goes by the system's answer, so it takes no path that either
+// refuses. Run also with AVX-512 withheld (ctest cpp_paths_avx512_withheld).
+TEST(CpuFeatures, NoPathTheSystemOrTheCpuRefuses) {
   const rbf::cpu::Features system = rbf::cpu::features_by_system();
   const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
-#if RBF_SYSTEM_CPU_FEATURES_WINDOWS
-  const uint32_t avx512 = rbf::cpu::kAvx512f | rbf::cpu::kAvx512vl;
-  EXPECT_EQ(cpuid.present & ~avx512, system.present & ~avx512);
-  EXPECT_EQ(0u, system.present & ~cpuid.present) << "the record claims a feature the CPU lacks";
-  if (!system.has(rbf::cpu::kAvx512f) && cpuid.has(rbf::cpu::kAvx512f)) {
-    std::printf("note: Windows' record has no AVX-512F here, though the CPU has it\n");
+  EXPECT_EQ(0u, system.present & ~cpuid.present)
+      << "the system grants features the CPU lacks: " << system.present << " of " << cpuid.present;
+  const rbf::paths::LanePathList by_dispatch = rbf::paths::lane_paths(rbf::cpu::features());
+  const rbf::paths::LanePathList by_system = rbf::paths::lane_paths(system);
+  const rbf::paths::LanePathList by_cpuid = rbf::paths::lane_paths(cpuid);
+  ASSERT_EQ(by_dispatch.count, by_system.count);
+  ASSERT_EQ(by_dispatch.count, by_cpuid.count);
+  for (int row = 0; row < by_dispatch.count; ++row) {
+    if (!by_dispatch.rows[row].runs_here) continue;
+    EXPECT_TRUE(by_system.rows[row].runs_here) << by_dispatch.rows[row].name << ": the system refuses it";
+    EXPECT_TRUE(by_cpuid.rows[row].runs_here) << by_dispatch.rows[row].name << ": the CPU refuses it";
   }
-#else
-  EXPECT_EQ(cpuid.present, system.present);
-#endif
+  // What the test says of a machine whose system withholds a feature.
+  const uint32_t avx512 = rbf::cpu::kAvx512f | rbf::cpu::kAvx512vl;
+  if (cpuid.has(avx512) && !system.has(avx512)) std::printf("AVX-512: the CPU has it, the system withholds it\n");
+  if (cpuid.has(rbf::cpu::kAvx2) && !system.has(rbf::cpu::kAvx2)) {
+    std::printf("AVX2: the CPU has it, the system withholds it\n");
+  }
+}
 }
 #endif
 
