@@ -437,7 +437,6 @@ TEST(CpuFeatures, NoPathTheSystemOrTheCpuRefuses) {
     std::printf("AVX2: the CPU has it, the system withholds it\n");
   }
 }
-}
 #endif
 
 // The skip of exp below the underflow argument is only exact if this
