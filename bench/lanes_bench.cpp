@@ -18,7 +18,7 @@
 
 #include "exp_cost_kernel_cr.h"
 #include "rbf_cpu_features.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
 #include "seconds.h"
 
 namespace {
@@ -51,14 +51,21 @@ double time_calls(ValueFn f, const std::vector<double>& w, const std::vector<dou
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
   const rbf::cpu::Features cpu = rbf::cpu::features();
-  if (!(cpu.avx512 && cpu.fma && cpu.avx2)) {
-    std::printf("rbf_lanes_bench: skipped, this CPU has no AVX-512F, AVX-512VL and FMA\n");
-    return 0;
-  }
   Mode modes[2] = {{"platform exp", nullptr, nullptr}, {"correctly rounded exp", nullptr, nullptr}};
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(cpu)) {
+    if (!path.runs_here) {
+      if (std::strcmp(path.name, "avx512") == 0 || std::strcmp(path.name, "avx2") == 0) {
+        std::printf("rbf_lanes_bench: skipped, this CPU has no %s\n", path.cpu_needs);
+        return 0;
+      }
+      continue;
+    }
     if (std::strcmp(path.name, "avx512") == 0) modes[0].avx512 = path.functions().value;
     if (std::strcmp(path.name, "avx2") == 0) modes[0].avx2 = path.functions().value;
+  }
+  if (modes[0].avx512 == nullptr || modes[0].avx2 == nullptr) {
+    std::printf("rbf_lanes_bench: skipped, this build holds no AVX-512 and AVX2 lanes\n");
+    return 0;
   }
   ExpPath paths[8];
   const int count = exp_cost_cr::exp_paths(paths, 8);
