@@ -9,6 +9,12 @@
 #       prints the machine's pid; HIDE_FOLDER is covered by an empty folder
 #       there (a machine without the plug-ins)
 #   cluster_host.sh kill-sessions PID   SIGKILL to the machine's Octave sessions
+#   cluster_host.sh hold-sessions PID   SIGSTOP to them: they take no more work,
+#       while what is sent to them waits in their sockets
+#   cluster_host.sh release-sessions PID   SIGCONT to them
+#   cluster_host.sh wait-unread PID BYTES LIMIT   returns once the machine's
+#       sockets hold BYTES unread (a job's data reached a held session), or
+#       fails after LIMIT seconds
 #   cluster_host.sh drop-link NAME      the machine's link to the bridge down
 #   cluster_host.sh stop PID            SIGTERM to everything there, then the end
 set -eu
@@ -25,10 +31,12 @@ case $action in
       sh -c 'hostname "$1"; [ -z "$2" ] || mount -t tmpfs -o mode=755 none "$2"; exec sleep "$3"' \
       sh "$name" "$hide" "$lifetime" </dev/null >/dev/null 2>&1 &
     holder=$!
-    pid=
-    for _ in $(seq 50); do
+    # Waits bounded by a deadline, long enough for a machine under any load.
+    pid= deadline=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$deadline" ]; do
       pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
       [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/uts)" != "$(readlink /proc/self/ns/uts)" ] && break
+      pid=
       sleep 0.05
     done
     [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
@@ -39,16 +47,25 @@ case $action in
     nsenter -t "$pid" --net --uts --mount --pid \
       setpriv --reuid="$user" --regid="$group" --clear-groups \
       /usr/libexec/octave-pserver --octave-binary="$(command -v octave-cli)" --no-auth >/dev/null
-    for _ in $(seq 50); do
-      [ -s "/tmp/.octave-$name.pid" ] && break
-      sleep 0.1
+    deadline=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$deadline" ] && [ ! -s "/tmp/.octave-$name.pid" ]; do
+      sleep 0.05
     done
     [ -s "/tmp/.octave-$name.pid" ] || { echo "cluster_host: no server on $name" >&2; exit 1; }
     echo "$pid" ;;
-  kill-sessions)
+  kill-sessions|hold-sessions|release-sessions)
+    case $action in kill-*) signal=KILL ;; hold-*) signal=STOP ;; *) signal=CONT ;; esac
     nsenter -t "$1" --mount --pid sh -c \
       'for p in $(ls /proc | grep -x "[0-9]*"); do
-         [ "$(cat /proc/$p/comm 2>/dev/null)" = octave-cli ] && kill -9 "$p"; done; true' ;;
+         [ "$(cat /proc/$p/comm 2>/dev/null)" = octave-cli ] && kill -"$1" "$p"; done; true' sh "$signal" ;;
+  wait-unread)
+    pid=$1 bytes=$2 deadline=$(( $(date +%s) + $3 ))
+    while :; do
+      unread=$(nsenter -t "$pid" --net ss -tnH state established | awk '{s += $1} END {print s + 0}')
+      [ "$unread" -ge "$bytes" ] && exit 0
+      [ "$(date +%s)" -lt "$deadline" ] || { echo "cluster_host: $unread of $bytes bytes unread after $3 s" >&2; exit 1; }
+      sleep 0.02
+    done ;;
   drop-link)
     ip link set "v$1" down ;;
   stop)

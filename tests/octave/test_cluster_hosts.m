@@ -10,7 +10,7 @@ function test_cluster_hosts()
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
   pkg load parallel
-  lifetime = 150;
+  lifetime = 600;   % a backstop beyond ctest's time limit
   script = fullfile(fileparts(mfilename('fullpath')), '..', 'build', 'cluster_host.sh');
   run_id = gethostname();   % this run's own (in_private_network.sh)
   names = arrayfun(@(k) sprintf('%sh%d', run_id, k), 1:4, 'UniformOutput', false);
@@ -59,25 +59,40 @@ function test_cluster_hosts()
                  'rbfevalpoints:dimensionMismatch', 'X');
 
     % A session killed and a link dropped while the job runs: named, and the
-    % job finished on the others. Kept links, so the fault lands mid-job.
+    % job finished on the others with the same bits. The victim's sessions
+    % are held (SIGSTOP) before the job, so that its chunk waits there
+    % unanswered however fast the other hosts are, and the fault comes once
+    % the job's data has reached the held session (wait-unread): it lands
+    % mid-job on any machine under any load. The data sent to the held
+    % session stays within its sockets' buffers (small centers and chunks).
+    % The dropped link's session is released after the drop: over a working
+    % link its answer would come long before ChunkTimeout.
+    Cs = C(:, 1:200);
+    ws = w(1:200);
+    small_call = rbfevalpoints(ws, Cs, X, 200, 2.5);
+    chunks = 60;
+    job_bytes = 8 * (numel(ws) + numel(Cs) + rows(X) * floor(columns(X) / chunks));
     faults_of = {'lost', 'timeout'};
+    chunk_limits = [120, 5];   % a killed session is seen at once, a dropped link only by the limit
     for trial = 1:2
       links = rbfcluster('connect', names(1:3));
-      victim = names{trial + 1};
+      victim = trial + 1;
+      on_victim = @(action) sprintf('''%s'' %s %d', script, action, machines(victim));
       if trial == 1
-        fault = sprintf('''%s'' kill-sessions %d', script, machines(2));
+        fault = on_victim('kill-sessions');
       else
-        fault = sprintf('''%s'' drop-link %s', script, names{3});
+        fault = sprintf('''%s'' drop-link %s', script, names{victim});
       end
-      system(sprintf('(sleep 0.4; %s) >/dev/null 2>&1 &', fault));
+      run_shell(on_victim('hold-sessions'));
+      system(sprintf('(%s %d 120 && %s; %s) >/dev/null 2>&1 &', on_victim('wait-unread'), job_bytes, ...
+                     fault, on_victim('release-sessions')));
       warned = warning('off', ['rbfcluster:' faults_of{trial}]);
-      [f, faults] = rbfcluster(links, 'rbfevalpoints', w, C, [X X X], 1400.5, 2.5, ...
-                                          'Chunks', 24, 'ChunkTimeout', 3);
+      [f, faults] = rbfcluster(links, 'rbfevalpoints', ws, Cs, X, 200, 2.5, ...
+                               'Chunks', chunks, 'ChunkTimeout', chunk_limits(trial));
       warning(warned);
       rbfcluster('close', links);
-      assert_same_bits_each(f, [one_call one_call one_call], ...
-                            sprintf('rbfcluster after a fault on %s', victim));
-      expect_fault(faults, victim, faults_of{trial});
+      assert_same_bits_each(f, small_call, sprintf('rbfcluster after a fault on %s', names{victim}));
+      expect_fault(faults, names{victim}, faults_of{trial});
     end
   unwind_protect_cleanup
     cd(here);
@@ -88,6 +103,13 @@ function test_cluster_hosts()
        || ~isempty(glob(sprintf('/tmp/octave_error-%s[._]*', names{k})))
       error('machine %s is still there after the test', names{k});
     end
+  end
+end
+
+function run_shell(command)
+  [status, output] = system(command);
+  if status ~= 0
+    error('%s failed (%d): %s', command, status, output);
   end
 end
 
