@@ -119,11 +119,12 @@ function rows = plugin_table()
   % position of the one whose columns give the result's columns; whether
   % splitting over local workers pays (measured in doc/scale-out.md: moving
   % a kernel matrix costs as much as computing it); and its arguments for
-  % the probe of the check, from the probe's weights w, centers C, points X
-  % and width s.
+  % the probe of the check (probe_for), from the probe's centers p.C, points
+  % p.X, the differences of all their pairs p.pairs and width p.sigma: one
+  % kernel value a result, so that each exp of another kind shows.
   rows = {
-    'rbfevalpoints', 5, 3, true,  @(w, C, X, s) {w, C, X, columns(C), s}
-    'rbfgram',       3, 2, false, @(w, C, X, s) {C, X, s}
+    'rbfevalpoints', 5, 3, true,  @(p) {1, zeros(rows(p.pairs), 1), p.pairs, 1, p.sigma}
+    'rbfgram',       3, 2, false, @(p) {p.C, p.X, p.sigma}
   };
 end
 
@@ -435,18 +436,18 @@ end
 function probes = probe_for(plugins)
   % Each plug-in's probe: its arguments, and here its result's digest and
   % this build's identity. 2 x 512 centers and points whose 262 144 pairs
-  % put the kernel's exp at arguments spread over [-50, 0]: libm's exp for
-  % CPUs with and without FMA differ on about 7e-4 of such arguments, the
-  % correctly rounded one from either on about 2e-4, so each variant
-  % changes dozens of rbfgram's entries and many of rbfevalpoints's sums.
+  % put the kernel's exp at arguments spread over [-46, 0]: glibc's exp for
+  % CPUs with and without FMA differ on 180 of them, the correctly rounded
+  % one from glibc's on 221 (doc/scale-out.md).
   t = (0:511) / 511;
-  C = [7 * t; 3 * sin(37 * t)];
-  X = [7 * t(end:-1:1) + 0.01; 3 * cos(53 * t)];
-  w = cos(11 * t);
+  p.C = [7 * t; 3 * sin(37 * t)];
+  p.X = [7 * t(end:-1:1) + 0.01; 3 * cos(53 * t)];
+  p.pairs = reshape(permute(p.X, [1 3 2]) - p.C, 2, []);
+  p.sigma = 1.3;
   probes = struct('plugin', plugins, 'args', [], 'digest', [], 'identity', []);
   for k = 1:numel(plugins)
     row = plugin_row(plugins{k});
-    probes(k).args = row{5}(w, C, X, 1.3);
+    probes(k).args = row{5}(p);
     probes(k).digest = bits_digest(feval(plugins{k}, probes(k).args{:}));
     probes(k).identity = build_identity(plugins{k});
   end
@@ -543,7 +544,7 @@ function [reason, message] = judge_answer(answer, probes)
 end
 
 function [reason, message] = reach(host, limit)
-  % The name resolves and the server's command port (12502) takes a
+  % The name resolves (an address is taken as it is) and the server's command port (12502) takes a
   % connection, within LIMIT seconds: pconnect to a host whose packets
   % vanish would wait for the system's TCP connect timeout (minutes), and
   % Ctrl-C would not stop it. Run beside this session and polled, so that
@@ -552,7 +553,8 @@ function [reason, message] = reach(host, limit)
   % the server would take a connection there for the next client's.)
   reason = '';
   message = '';
-  command = sprintf(['exec timeout %g sh -c ''getent hosts "$1" >/dev/null || exit 2; ' ...
+  command = sprintf(['exec timeout %g sh -c ''case "$1" in *[!0-9.]*) ' ...
+                     'case "$1" in *:*) ;; *) getent hosts "$1" >/dev/null || exit 2 ;; esac ;; esac; ' ...
                      'bash -c "exec 3<>/dev/tcp/$1/12502" 2>/dev/null || exit 3'' sh %s'], ...
                     limit, host);
   pid = system(command, false, 'async');

@@ -5,9 +5,12 @@
 # when the lifetime ends, or the caller kills that process, every process of
 # the machine (server and sessions) is gone with it.
 #   cluster_host.sh bridge BRIDGE ADDRESS/PREFIX
-#   cluster_host.sh start NAME ADDRESS/PREFIX BRIDGE LIFETIME SERVER_USER [HIDE_FOLDER]
-#       prints the machine's pid; HIDE_FOLDER is covered by an empty folder
-#       there (a machine without the plug-ins)
+#   cluster_host.sh start NAME ADDRESS/PREFIX BRIDGE LIFETIME SERVER_USER [FOLDER [SOURCE]]
+#       prints the machine's pid; FOLDER is covered there by an empty folder
+#       (a machine without the plug-ins) or by the folder SOURCE (another
+#       build); the server runs with the words of SERVER_ENV, if set, in its
+#       environment (e.g. GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA: a CPU
+#       without FMA for glibc)
 #   cluster_host.sh kill-sessions PID   SIGKILL to the machine's Octave sessions
 #   cluster_host.sh hold-sessions PID   SIGSTOP to them: they take no more work,
 #       while what is sent to them waits in their sockets
@@ -16,6 +19,12 @@
 #       sockets hold BYTES unread (a job's data reached a held session), or
 #       fails after LIMIT seconds
 #   cluster_host.sh drop-link NAME      the machine's link to the bridge down
+#   cluster_host.sh outsider NAME ADDRESS/PREFIX BRIDGE LIFETIME   a machine
+#       with no server, on the bridge (one the firewall does not let in);
+#       prints its pid
+#   cluster_host.sh reaches PID ADDRESS PORT   whether a TCP connection from
+#       machine PID to ADDRESS:PORT succeeds within 5 s (exit 0) or not
+#   cluster_host.sh firewall PID FILE   loads the nftables rules of FILE there
 #   cluster_host.sh stop PID            SIGTERM to everything there, then the end
 set -eu
 action=$1; shift
@@ -26,10 +35,13 @@ case $action in
     ip link set "$1" up
     ip link set lo up ;;
   start)
-    name=$1 address=$2 bridge=$3 lifetime=$4 user=$5 hide=${6:-}
+    name=$1 address=$2 bridge=$3 lifetime=$4 user=$5 cover=${6:-} source=${7:-}
     unshare --net --uts --mount --pid --fork --mount-proc --kill-child \
-      sh -c 'hostname "$1"; [ -z "$2" ] || mount -t tmpfs -o mode=755 none "$2"; exec sleep "$3"' \
-      sh "$name" "$hide" "$lifetime" </dev/null >/dev/null 2>&1 &
+      sh -c 'hostname "$1"
+             if [ -n "$4" ]; then mount --bind "$4" "$2"
+             elif [ -n "$2" ]; then mount -t tmpfs -o mode=755 none "$2"; fi
+             exec sleep "$3"' \
+      sh "$name" "$cover" "$lifetime" "$source" </dev/null >/dev/null 2>&1 &
     holder=$!
     # Waits bounded by a deadline, long enough for a machine under any load.
     pid= deadline=$(( $(date +%s) + 60 ))
@@ -44,7 +56,8 @@ case $action in
     ip link set "v$name" master "$bridge" up
     nsenter -t "$pid" --net sh -c "ip link set lo up && ip addr add $address dev eth0 && ip link set eth0 up"
     group=$(id -gn "$user")
-    nsenter -t "$pid" --net --uts --mount --pid \
+    # shellcheck disable=SC2086  # SERVER_ENV: words, each VAR=value
+    nsenter -t "$pid" --net --uts --mount --pid env ${SERVER_ENV:-} \
       setpriv --reuid="$user" --regid="$group" --clear-groups \
       /usr/libexec/octave-pserver --octave-binary="$(command -v octave-cli)" --no-auth >/dev/null
     deadline=$(( $(date +%s) + 60 ))
@@ -53,6 +66,26 @@ case $action in
     done
     [ -s "/tmp/.octave-$name.pid" ] || { echo "cluster_host: no server on $name" >&2; exit 1; }
     echo "$pid" ;;
+  outsider)
+    name=$1 address=$2 bridge=$3 lifetime=$4
+    unshare --net --uts --pid --fork --kill-child sh -c 'hostname "$1"; exec sleep "$2"' \
+      sh "$name" "$lifetime" </dev/null >/dev/null 2>&1 &
+    holder=$! pid= deadline=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$deadline" ]; do
+      pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
+      [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
+      pid=
+      sleep 0.05
+    done
+    [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
+    ip link add "v$name" type veth peer name eth0 netns "$pid"
+    ip link set "v$name" master "$bridge" up
+    nsenter -t "$pid" --net sh -c "ip link set lo up && ip addr add $address dev eth0 && ip link set eth0 up"
+    echo "$pid" ;;
+  reaches)
+    nsenter -t "$1" --net timeout 5 bash -c "exec 3<>/dev/tcp/$2/$3" 2>/dev/null ;;
+  firewall)
+    nsenter -t "$1" --net nft -f "$2" ;;
   kill-sessions|hold-sessions|release-sessions)
     case $action in kill-*) signal=KILL ;; hold-*) signal=STOP ;; *) signal=CONT ;; esac
     nsenter -t "$1" --mount --pid sh -c \
