@@ -4,7 +4,6 @@ function test_cluster_local()
   % host) and its chunks done by the others, with the same bits; a plug-in
   % whose split does not pay here (rbfgram) is one call; a refused call
   % raises the plug-in's identifier; nothing is left behind.
-  pkg load parallel
   rand('seed', 31); randn('seed', 31);
   C = random_values(5, 700, 0);
   w = random_values(1, 700, 0);
