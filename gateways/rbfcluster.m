@@ -27,7 +27,9 @@ function [f, faults] = rbfcluster(varargin)
   %   correctly rounded one). It then receives the arguments other than the
   %   points once; chunks go to the hosts that are free, which are polled
   %   one by one, and a dropped host's chunk goes to another. Every wait is
-  %   bounded, and Ctrl-C stops it; the connections a call opened are closed,
+  %   bounded (but pconnect's own to a server whose port has answered, and
+  %   a send larger than the socket buffers to a host gone silent: see
+  %   doc/scale-out.md), and Ctrl-C stops it; the connections a call opened are closed,
   %   and a kept link that was busy when a call stopped is closed too (open
   %   it anew).
   %
@@ -94,7 +96,11 @@ function [f, faults] = rbfcluster(varargin)
     for k = 1:numel(plugins)
       plugin_row(plugins{k});
     end
-    [f, faults] = connect_hosts(checked_hosts(varargin{2}, false), plugins, opts);
+    hosts = checked_hosts(varargin{2}, false);
+    if ~iscell(hosts)
+      error('rbfcluster:invalidHosts', 'HOSTS for ''connect'' must be host names; got links');
+    end
+    [f, faults] = connect_hosts(hosts, plugins, opts);
     return;
   elseif nargin == 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'close')
     close_links(varargin{2});
