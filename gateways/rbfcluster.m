@@ -120,7 +120,7 @@ function [f, faults] = rbfcluster(varargin)
   end
 end
 
-function rows = plugin_table()
+function rows = split_table()
   % The plug-ins split, one a row: the name; its number of arguments; the
   % position of the one whose columns give the result's columns; whether
   % splitting over local workers pays (measured in doc/scale-out.md: moving
@@ -135,7 +135,7 @@ function rows = plugin_table()
 end
 
 function row = plugin_row(plugin)
-  rows = plugin_table();
+  rows = split_table();
   hit = find(strcmp(rows(:, 1), plugin));
   if ~ischar(plugin) || isempty(hit)
     error('rbfcluster:invalidPlugin', 'PLUGIN: no split known for "%s"; known: %s', ...
@@ -189,7 +189,7 @@ function text = describe_value(value)
 end
 
 function job = job_for(plugin, args)
-  % What each plug-in's split is (plugin_table).
+  % What each plug-in's split is (split_table).
   row = plugin_row(plugin);
   [arity, split_at, local_pays] = row{2:4};
   if numel(args) < arity
