@@ -47,7 +47,7 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
   elseif in_octave
     sourcedir = make_absolute_filename(sourcedir);  % mkoctfile runs in OUTDIR
   end
-  defines = exp_defines(varargin);
+  [defines, exp_mode] = exp_defines(varargin);
   if ~exist(outdir, 'dir')
     [ok, message] = mkdir(outdir);
     if ~ok
@@ -80,13 +80,15 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     for helper = settings.octave_helpers
       copyfile(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
     end
+    write_identity(fullfile(outdir, 'build-identity.txt'), sourcedir, settings.plugins, exp_mode);
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
   end
 end
 
-function defines = exp_defines(options)
+function [defines, exp_mode] = exp_defines(options)
   % The one option, 'exp': 'platform' (default) or 'correctly_rounded'.
   defines = {};
+  exp_mode = 'platform';
   if isempty(options)
     return;
   end
@@ -98,6 +100,7 @@ function defines = exp_defines(options)
     case 'platform'
     case 'correctly_rounded'
       defines = {'-DRBF_EXP_CORRECTLY_ROUNDED'};
+      exp_mode = options{2};
     otherwise
       error('rbfbuild:badOption', ...
             'rbfbuild: option ''exp'' must be ''platform'' or ''correctly_rounded'', not ''%s''', options{2});
@@ -188,6 +191,25 @@ end
 
 function flags = gnu_flags(settings)
   flags = [settings.mex_gnu ' ' settings.exact_gnu];
+end
+
+function write_identity(file, sourcedir, plugins, exp_mode)
+  % The build's identity, which rbfcluster compares between hosts, as
+  % cmake/build_identity.cmake writes it: the SHA-256 of one line
+  % "<path> <SHA-256 of the file>\n" for each source, in sorted order.
+  kernel = dir(fullfile(sourcedir, 'kernel'));
+  files = [strcat('kernel/', {kernel(~[kernel.isdir]).name}), ...
+           {'gateways/mex_frame.h', 'gateways/work_chunks.h'}, strcat('gateways/', plugins, '.cpp')];
+  lines = '';
+  for f = sort(files)
+    lines = [lines sprintf('%s %s\n', f{1}, hash('sha256', fileread(fullfile(sourcedir, f{1}))))];
+  end
+  fid = fopen(file, 'w');
+  if fid < 0
+    error('rbfbuild:outdir', 'rbfbuild: cannot write %s', file);
+  end
+  fprintf(fid, 'sources: %s\nexp: %s\n', hash('sha256', lines), exp_mode);
+  fclose(fid);
 end
 
 function settings = read_settings(sourcedir)
