@@ -119,11 +119,14 @@ void expansion_gradient_at_points_terms(const double* weights, const double* cen
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     double* sums = gradients + j * stride;
+    // Without values, each piece's value goes unused: the gradient never reads it.
+    double unused = 0.0;
+    double* value = values != nullptr ? values + j : &unused;
     if (i0 == 0) {
       for (std::ptrdiff_t r = 0; r < stride; ++r) sums[r] = 0.0;
-      values[j] = 0.0;
+      *value = 0.0;
     }
-    terms(weights, centers, d, i0, i1, points + j * stride, sigma, sums, values + j);
+    terms(weights, centers, d, i0, i1, points + j * stride, sigma, sums, value);
     if (i1 == n) {
       for (std::ptrdiff_t r = 0; r < stride; ++r) {
         double divisor = sigma;
@@ -146,7 +149,7 @@ void expansion_gradient_at_points(const double* weights, const double* centers, 
   if (n <= 0) {
     const int64_t entries = int64_t{m} * (d > 0 ? d : 0);
     for (int64_t e = 0; e < entries; ++e) gradients[e] = 0.0;
-    for (int32_t j = 0; j < m; ++j) values[j] = 0.0;
+    for (int32_t j = 0; values != nullptr && j < m; ++j) values[j] = 0.0;
     return;
   }
   expansion_gradient_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,

@@ -43,8 +43,9 @@ void expansion_value_at_points(const double* weights, const double* centers, int
 //   s_r = s_r + t_i * (c_ir - x_r), for each r in 0..d-1 (from +0),
 // each difference, product and sum rounded; then
 //   gradients[r + j*d] = 2 * ((s_r / sigma) / sigma).
-// So values[j] has expansion_value's bits. With n <= 0 every gradient and
-// value is +0 and `points` is not read.
+// So values[j] has expansion_value's bits. `values` may be nullptr: then the
+// gradients alone are written, with the same bits. With n <= 0 every
+// gradient and value is +0 and `points` is not read.
 void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
                                   int32_t n, const double* points, int32_t m, double sigma,
                                   double* gradients, double* values);

@@ -59,6 +59,11 @@ bool value_call_for(const std::string& plugin, ValueCall& out) {
                                 sigma)};
   } else if (plugin == "rbfgram") {  // the 1 x 1 kernel matrix of x against y
     out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
+  } else if (plugin == "rbfgradient") {  // the gradient's first coordinate at x alone
+    std::vector<double> gradient(d);
+    rbf::expansion_gradient_at_points(weights.real.data(), centers.real.data(), d, n,
+                                      x.real.data(), 1, sigma, gradient.data(), nullptr);
+    out = {{weights, centers, x, scalar(n), scalar(sigma)}, gradient[0]};
   } else {
     return false;
   }

@@ -76,6 +76,14 @@ TEST(Gradient, EachGradientAndValueHasTheReferenceBits) {
                                       call.points.data(), call.m, call.sigma, gradients.data(),
                                       values.data());
     expect_reference_bits(call, gradients, values, tally, "whole call");
+    // Without values: the same gradients.
+    std::vector<double> alone(gradients.size(), -1.0);
+    rbf::expansion_gradient_at_points(call.weights.data(), call.centers.data(), call.d, call.n,
+                                      call.points.data(), call.m, call.sigma, alone.data(),
+                                      nullptr);
+    for (std::size_t e = 0; e < alone.size(); ++e) {
+      ASSERT_EQ(bits(gradients[e]), bits(alone[e])) << "without values, entry " << e;
+    }
   }
   EXPECT_GT(tally.compared(), 2000);
   EXPECT_MOSTLY_NUMBERS(tally);
