@@ -71,7 +71,7 @@
 %     g = -1.4715   2.2073   0.7788
 %     f =  3.7358   3.1036   3.8940
 %
-%   Mean shift to a mode of f (positive weights): step along G.
+%   Gradient ascent toward a mode of f: small steps along G.
 %     for k = 1:50, x = x + 0.1 * rbfgradient(w, C, x, n, s); end
 %
 %   See also RBFEVALPOINTS, RBFEVAL, RBFPAIR.
