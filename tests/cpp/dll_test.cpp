@@ -30,10 +30,10 @@ using testhost::scalar;
 std::string plugin_of(const std::string& file) { return file.substr(0, file.find('.')); }
 
 // One call with values for each plug-in this test knows, with the result the
-// kernel gives in this process.
+// kernel gives in this process (the first value of it).
 struct ValueCall {
   std::vector<Array> args;
-  double expected;
+  double expected;  // the result's first value
 };
 
 bool value_call_for(const std::string& plugin, ValueCall& out) {
@@ -106,7 +106,8 @@ TEST(Dll, EachPluginAnswersThroughMexFunction) {
       for (const Array& a : value.args) args.push_back(&a);
       const Outcome out = call(entry, 1, args);
       ASSERT_TRUE(out.ok) << file << ": " << out.message;
-      EXPECT_EQ(bits(value.expected), bits(out.value)) << file;
+      ASSERT_FALSE(out.values.empty()) << file;
+      EXPECT_EQ(bits(value.expected), bits(out.values[0])) << file;  // the result's first value
     }
     FreeLibrary(dll);
   }
