@@ -110,6 +110,33 @@ function kb = status_kb(field)
   kb = str2double(regexp(text, [field ':\s*(\d+)'], 'tokens', 'once'){1});
 end
 
+% rbfgradient against the vectorised idiom (the kernel matrix from the
+% distance-matrix idiom, then T = w(:) .* K; G = (2 / s^2) * (C * T - X .* sum(T, 1))),
+% measured in turn in the same run; or their peaks.
+function report_gradient(d, n, m, s, reps, measure_memory)
+  C = randn(d, n); w = randn(n, 1); X = randn(d, m);
+  plugin = @() rbfgradient(w, C, X, n, s);
+  idiom = @() gradient_idiom(w, C, X, s);
+  if measure_memory
+    printf('| rbfgradient | %d | %d | %d | %g | %.1f | %.1f | %.1f |\n', d, n, m, s, ...
+           peak_mb(plugin), peak_mb(idiom), 8 * d * m / 2^20);
+    return;
+  end
+  plugin_s = Inf; idiom_s = Inf;
+  for r = 1:reps
+    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
+    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
+  end
+  printf('| rbfgradient | %d | %d | %d | %g | %.2f | %.2f | %.2f |\n', d, n, m, s, ...
+         1e3 * plugin_s, 1e3 * idiom_s, plugin_s / idiom_s);
+end
+
+function G = gradient_idiom(w, C, X, s)
+  K = exp(-((max(sum(C.^2, 1)' + sum(X.^2, 1) - 2*(C'*X), 0) / s) / s));
+  T = w(:) .* K;
+  G = (2 / s^2) * (C * T - X .* sum(T, 1));
+end
+
 randn('seed', 1);
 reps = 5;
 value_workloads = [2 4e5 0.8; 8 4e5 2; 32 1e5 5; 3 4e5 0.05];
@@ -157,4 +184,16 @@ else
 end
 for k = 1:rows(gram_workloads)
   report_gram(gram_workloads(k, 1), gram_workloads(k, 2), gram_workloads(k, 3), reps, measure_memory);
+end
+gradient_workloads = [8 2000 2000 2];
+if measure_memory
+  printf(['\n| call | d | n | m | sigma | plug-in peak MB | idiom peak MB | result MB |\n' ...
+          '|---|---|---|---|---|---|---|---|\n']);
+else
+  printf(['\n| call | d | n | m | sigma | plug-in ms | idiom ms | plug-in / idiom |\n' ...
+          '|---|---|---|---|---|---|---|---|\n']);
+end
+for k = 1:rows(gradient_workloads)
+  report_gradient(gradient_workloads(k, 1), gradient_workloads(k, 2), gradient_workloads(k, 3), ...
+                  gradient_workloads(k, 4), reps, measure_memory);
 end

@@ -21,6 +21,8 @@ function soak(calls)
     @rbfevalpoints, {w, C, zeros(8, 0), 3, 1.1}
     @rbfgram,      {C(:, 1:6), C(:, 3:9), 1.9}
     @rbfgram,      {C(:, 1:7), C(:, 1:7), 0.8}
+    @rbfgradient,  {w, C, C(:, 1:9) + 0.25, 40, 2.1}
+    @rbfgradient,  {w, C, zeros(8, 0), 3, 1.1}
   };
   expected = cell(1, rows(valid));
   for k = 1:rows(valid)
@@ -40,6 +42,8 @@ function soak(calls)
     @rbfevalpoints, {w, C, x, 3, 'a'},                 'rbfevalpoints:invalidType'
     @rbfgram,      {C, C(1:3, :), 1},                  'rbfgram:dimensionMismatch'
     @rbfgram,      {C, C, []},                         'rbfgram:emptyScalar'
+    @rbfgradient,  {w, C, x.', 3, 1},                  'rbfgradient:dimensionMismatch'
+    @rbfgradient,  {w(1:2), C, x, 3, 1},               'rbfgradient:tooShort'
   };
   plugins = plugin_table();
   exercised = cellfun(@func2str, [valid(:, 1); refusals(:, 1)], 'UniformOutput', false);

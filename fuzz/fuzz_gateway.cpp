@@ -176,9 +176,10 @@ struct Expectation {
   std::vector<std::string> reasons;  // the refusals deserved at the first stage that has any
   std::vector<std::size_t> reads;    // per argument, values a valid call reads
   // The result's values (1 x 1 for the scalar plug-ins, 1 x m for
-  // rbfevalpoints, m x n for rbfgram), column-major.
+  // rbfevalpoints, m x n for rbfgram, d x m for rbfgradient), column-major.
   std::vector<double> (*compute)(const std::vector<Argument>&, const std::vector<std::size_t>&) = nullptr;
   std::size_t result_rows = 1;
+  std::size_t result_columns = SIZE_MAX;  // SIZE_MAX: the values over the rows
 };
 
 struct Checker {
@@ -293,6 +294,29 @@ Expectation expect_points(const std::vector<Argument>& a, const std::vector<bool
   return e;
 }
 
+// rbfevalpoints' refusals and reads; the result the gradient at each column
+// of X, d x m, from the reference loops.
+Expectation expect_gradient(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
+  Expectation e = expect_points(a, scalar);
+  if (!e.reasons.empty()) return e;
+  e.result_rows = a[1].array.rows;
+  e.result_columns = a[2].array.columns;
+  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
+    const int32_t n = static_cast<int32_t>(r[0]);
+    const int32_t d = static_cast<int32_t>(a[1].array.rows);
+    std::vector<double> gradients(static_cast<std::size_t>(d) * a[2].array.columns, 0.0);
+    if (n <= 0) return gradients;
+    for (std::size_t j = 0; j < a[2].array.columns; ++j) {
+      double value;
+      reference::expansion_gradient(a[0].array.real.data(), a[1].array.real.data(), d, n,
+                                    a[2].array.real.data() + j * d, first_value(a[4]),
+                                    gradients.data() + j * d, &value);
+    }
+    return gradients;
+  };
+  return e;
+}
+
 // Every entry (i, j) the kernel of column i of A and column j of B, which
 // must have the rows of A; only the row and column counts are held to 32 bits.
 Expectation expect_gram(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
@@ -368,6 +392,7 @@ const Plugin kPlugins[] = {
     {"rbfmagnitude", expect_magnitude, {false, false, true, true}},
     {"rbfevalpoints", expect_points, {false, false, false, true, true}},
     {"rbfgram", expect_gram, {false, false, true}},
+    {"rbfgradient", expect_gradient, {false, false, false, true, true}},
 };
 
 const Plugin& this_plugin() {
@@ -445,7 +470,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (first_twice) args[1] = args[0];
 
   Expectation expected;
-  const bool arity_ok = nrhs == row.inputs && nlhs == 1;
+  const bool arity_ok = row.arity_ok(nlhs, nrhs);
   if (arity_ok) {
     give_hollow_scalars_their_first(args, plugin, in);
     expected = plugin.expect(args, plugin.scalar);
@@ -453,6 +478,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // A valid call's result of more values than arrays hold here is not run.
     if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfevalpoints") == 0 &&
         args[2].array.columns > kMaterialized) {
+      return 0;
+    }
+    if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfgradient") == 0 &&
+        args[2].array.columns * std::max<std::size_t>(args[1].array.rows, 1) > kMaterialized) {
       return 0;
     }
     if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfgram") == 0 &&
@@ -484,7 +513,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (std::getenv("RBF_FUZZ_TRACE") != nullptr) trace(nlhs, args, out);
 
   if (!arity_ok) {
-    const char* message = nrhs != row.inputs ? row.inputs_message : " 1 output required.";
+    const char* message = row.arity_message(nrhs);
     if (out.ok || !out.identifier.empty() || out.message != message) {
       finding("nlhs=" + std::to_string(nlhs) + " nrhs=" + std::to_string(nrhs) + " gave '" +
               out.identifier + "' " + out.message);
@@ -505,8 +534,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (!out.ok) finding("refused a valid call: '" + out.identifier + "' " + out.message);
   const std::vector<double> want = expected.compute(args, expected.reads);
-  const std::size_t want_columns = expected.result_rows > 0 ? want.size() / expected.result_rows
-                                                              : args[1].array.columns;
+  const std::size_t want_columns =
+      expected.result_columns != SIZE_MAX ? expected.result_columns
+      : expected.result_rows > 0          ? want.size() / expected.result_rows
+                                          : args[1].array.columns;
   if (out.rows != expected.result_rows || out.columns != want_columns) {
     finding("result " + std::to_string(out.rows) + "x" + std::to_string(out.columns) + ", expected " +
             std::to_string(expected.result_rows) + "x" + std::to_string(want_columns));

@@ -74,6 +74,18 @@ SEEDS = {
         "count_beyond_columns": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), arg(1, 1, [9]), s1),
         "interrupted": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), n3, s1, interrupt=0),
     },
+    "rbfgradient": {
+        "three_points": call(w3, c23, arg(2, 3, [0.5, -1, 0, 0, 2, 0.25]), n3, arg(1, 1, [0.75])),
+        "two_outputs": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), n3, s1, arity=245),
+        "three_outputs": call(w3, c23, x2, n3, s1, arity=253),
+        "no_points": call(w3, c23, arg(2, 0), n3, s1),
+        "no_rows": call(arg(1, 2, [1, 2]), arg(0, 2), arg(0, 3), n3, s1),
+        "transposed_x": call(w3, c23, arg(3, 2, [1, 2, 3, 4, 5, 6]), n3, s1),
+        "x_columns_2_to_31": call(w3, c23, arg(2, 2**31), n3, s1),
+        "short_weights": call(arg(1, 1, [2]), c23, x2, n3, s1),
+        "rounding_values": call(w3r, c33r, x3, n3, s1),
+        "interrupted": call(w3, c23, arg(2, 2, [1, 0, 0, 1]), n3, s1, interrupt=0),
+    },
     "rbfgram": {
         "kernel_vector": call(c23, arg(2, 1, [0.5, -1]), arg(1, 1, [0.75]), then=[0]),
         "gram_of_a": call(c23, arg(0, 0), s1, then=[1]),

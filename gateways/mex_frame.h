@@ -86,10 +86,18 @@ template <typename... Args>
 // "s" unless count is 1: "1 value", "2 values", "0 columns".
 inline const char* plural(long long count) { return count == 1 ? "" : "s"; }
 
-// Steps 1 and 2 of every call, in this order and before any argument is read.
-inline void check_arity(int nlhs, int nrhs, int inputs, const char* inputs_message) {
+// The fixed text for a wrong count of outputs, where 1 to `outputs` are taken.
+inline const char* outputs_message(int outputs) {
+  return outputs == 2 ? " 1 or 2 outputs required." : " 1 output required.";
+}
+
+// Steps 1 and 2 of every call, in this order and before any argument is read:
+// exactly `inputs` inputs, and 1 output (or 1 to `outputs`, where a call
+// returns more than one).
+inline void check_arity(int nlhs, int nrhs, int inputs, const char* inputs_message,
+                        int outputs = 1) {
   if (nrhs != inputs) mexErrMsgTxt(inputs_message);
-  if (nlhs != 1) mexErrMsgTxt(" 1 output required.");
+  if (nlhs < 1 || nlhs > outputs) mexErrMsgTxt(outputs_message(outputs));
 }
 
 // What came, before its class name in a message: "an array", "a sparse
@@ -279,6 +287,14 @@ inline double* return_matrix(mxArray* plhs[], int32_t rows, int32_t columns) {
 
 // A 1 x columns real double result; returns its data for the caller to fill.
 inline double* return_row(mxArray* plhs[], int32_t columns) { return return_matrix(plhs, 1, columns); }
+
+// The result in place `index` (0 the first) as a 1 x columns row, where the
+// call asked for it (nlhs > index); nullptr where it did not.
+inline double* return_row_if_asked(int nlhs, mxArray* plhs[], int index, int32_t columns) {
+  if (nlhs <= index) return nullptr;
+  plhs[index] = mxCreateDoubleMatrix(1, static_cast<mwSize>(columns), mxREAL);
+  return mxGetPr(plhs[index]);
+}
 
 }  // namespace gateway
 }  // namespace rbf

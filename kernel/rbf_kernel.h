@@ -34,6 +34,22 @@ void expansion_value_at_points(const double* weights, const double* centers, int
                                int32_t n, const double* points, int32_t m, double sigma,
                                double* values);
 
+// The gradients and values of f(x) = sum_i w_i k(c_i, x) at the m columns of
+// `points` (column-major, d rows; offsets formed in 64 bits). For each point
+// x (column j), for i in 0..n-1, in center order:
+//   k_i = gaussian_kernel(center_i, x, d, sigma);
+//   t_i = weights[i] * k_i;
+//   values[j] = values[j] + t_i                        (from +0);
+//   s_r = s_r + t_i * (c_ir - x_r), for each r in 0..d-1 (from +0),
+// each difference, product and sum rounded; then
+//   gradients[r + j*d] = 2 * ((s_r / sigma) / sigma).
+// So values[j] has expansion_value's bits. `values` may be nullptr: then the
+// gradients alone are written, with the same bits. With n <= 0 every
+// gradient and value is +0 and `points` is not read.
+void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
+                                  int32_t n, const double* points, int32_t m, double sigma,
+                                  double* gradients, double* values);
+
 // sqrt(total), total = 0; for i, for j (row-major over all n*n pairs):
 // total = total + gaussian_kernel(center_i, center_j) * (weights[i]*weights[j]).
 double expansion_norm(const double* weights, const double* centers, int32_t d,
@@ -82,6 +98,15 @@ double norm_from_total(double total);  // sqrt(total)
 void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
                                      int32_t n, const double* points, int64_t p0, int64_t p1,
                                      double sigma, double* values);
+
+// The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i,
+// of expansion_gradient_at_points: the pair (j, 0) starts point j's sums
+// (held in gradients[j*d..]) and value from +0, later pairs continue them,
+// and the pair (j, n-1) turns the sums into the gradient. Over 0..m*n this
+// is expansion_gradient_at_points for n >= 1; with n <= 0 nothing is written.
+void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
+                                        int32_t n, const double* points, int64_t p0, int64_t p1,
+                                        double sigma, double* gradients, double* values);
 
 }  // namespace rbf
 

@@ -23,6 +23,13 @@ using ValueTermsFn = double (*)(const double* weights, const double* centers, in
                                 int32_t j0, int32_t j1, const double* x, double sigma, double sum);
 using NormTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
                                int32_t n, int64_t p0, int64_t p1, double sigma, double total);
+// The gradient's sums and value over centers j0..j1-1, in center order,
+// continuing those given: t = weights[i] * kv; *value = *value + t; and for
+// each coordinate r, sums[r] = sums[r] + t * (c_ir - x[r]), each operation
+// rounded (rbf_kernel.h, expansion_gradient_at_points).
+using GradientTermsFn = void (*)(const double* weights, const double* centers, int32_t d,
+                                 int32_t j0, int32_t j1, const double* x, double sigma,
+                                 double* sums, double* value);
 // out[i] = the kernel's exp of args[i], i < count, as this path's blocks
 // compute it (with the correctly rounded exp, its fast path in lanes): for
 // the tests, which hold it against the scalar function and MPFR.
@@ -42,6 +49,7 @@ struct PathFunctions {
   ValueTermsFn value_terms;
   NormTermsFn norm_terms;
   KernelValuesFn kernel_values;
+  GradientTermsFn gradient_terms;
   KernelExpFn kernel_exps;
   ScalarExpFn scalar_exp;
 };
@@ -54,7 +62,7 @@ struct PathFunctions {
   ::rbf::paths::PathFunctions {                                                               \
     #set, ::rbf::set::kWidth, ::rbf::set::expansion_value, ::rbf::set::expansion_norm,        \
         ::rbf::set::value_terms, ::rbf::set::norm_terms, ::rbf::set::kernel_values,           \
-        ::rbf::set::kernel_exps, ::rbf::set::scalar_kernel_exp                                \
+        ::rbf::set::gradient_terms, ::rbf::set::kernel_exps, ::rbf::set::scalar_kernel_exp    \
   }
 
 #endif

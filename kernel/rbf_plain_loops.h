@@ -23,6 +23,8 @@ double norm_terms(const double* weights, const double* centers, int32_t d, int32
                   int64_t p0, int64_t p1, double sigma, double total);
 void kernel_values(const double* centers, int32_t d, int32_t n, const double* x, double sigma,
                    double* values);
+void gradient_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
+                    int32_t j1, const double* x, double sigma, double* sums, double* value);
 void kernel_exps(const double* args, int32_t count, double* out);
 double scalar_kernel_exp(double x);
 

@@ -30,10 +30,10 @@ using testhost::scalar;
 std::string plugin_of(const std::string& file) { return file.substr(0, file.find('.')); }
 
 // One call with values for each plug-in this test knows, with the result the
-// kernel gives in this process.
+// kernel gives in this process (the first value of it).
 struct ValueCall {
   std::vector<Array> args;
-  double expected;
+  double expected;  // the result's first value
 };
 
 bool value_call_for(const std::string& plugin, ValueCall& out) {
@@ -59,6 +59,11 @@ bool value_call_for(const std::string& plugin, ValueCall& out) {
                                 sigma)};
   } else if (plugin == "rbfgram") {  // the 1 x 1 kernel matrix of x against y
     out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
+  } else if (plugin == "rbfgradient") {  // the gradient's first coordinate at x alone
+    std::vector<double> gradient(d);
+    rbf::expansion_gradient_at_points(weights.real.data(), centers.real.data(), d, n,
+                                      x.real.data(), 1, sigma, gradient.data(), nullptr);
+    out = {{weights, centers, x, scalar(n), scalar(sigma)}, gradient[0]};
   } else {
     return false;
   }
@@ -101,7 +106,8 @@ TEST(Dll, EachPluginAnswersThroughMexFunction) {
       for (const Array& a : value.args) args.push_back(&a);
       const Outcome out = call(entry, 1, args);
       ASSERT_TRUE(out.ok) << file << ": " << out.message;
-      EXPECT_EQ(bits(value.expected), bits(out.value)) << file;
+      ASSERT_FALSE(out.values.empty()) << file;
+      EXPECT_EQ(bits(value.expected), bits(out.values[0])) << file;  // the result's first value
     }
     FreeLibrary(dll);
   }

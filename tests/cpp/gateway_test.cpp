@@ -34,12 +34,11 @@ const std::size_t k2to31 = std::size_t{1} << 31;
 struct Plugin {
   const char* name;
   testhost::Entry entry;
-  int inputs;
-  const char* inputs_message;
+  const testhost::PluginRow& row;
 };
 
 // Every plug-in of the test host's table, with its entry.
-#define RBF_PLUGIN_WITH_ENTRY(name, inputs) {#name, name##_mexFunction, inputs, " " #inputs " inputs required."},
+#define RBF_PLUGIN_WITH_ENTRY(name, inputs, outputs) {#name, name##_mexFunction, *testhost::plugin_row(#name)},
 const Plugin kPlugins[] = {RBF_TEST_PLUGINS(RBF_PLUGIN_WITH_ENTRY)};
 #undef RBF_PLUGIN_WITH_ENTRY
 
@@ -58,13 +57,13 @@ TEST(Frame, ArityMessagesComeFirstAndInOrder) {
   const Array filler = scalar(1.0);
   for (const Plugin& p : kPlugins) {
     for (int nrhs = 0; nrhs <= 6; ++nrhs) {
-      for (int nlhs = 0; nlhs <= 2; ++nlhs) {
+      for (int nlhs = 0; nlhs <= 3; ++nlhs) {
         const std::vector<const Array*> args(nrhs, &filler);
         const Outcome out = call(p.entry, nlhs, args);
-        const bool arity_ok = nrhs == p.inputs && nlhs == 1;
+        const bool arity_ok = p.row.arity_ok(nlhs, nrhs);
         EXPECT_EQ(arity_ok, out.ok) << p.name << " nlhs=" << nlhs << " nrhs=" << nrhs;
         if (arity_ok) continue;
-        EXPECT_EQ(nrhs != p.inputs ? p.inputs_message : " 1 output required.", out.message)
+        EXPECT_EQ(p.row.arity_message(nrhs), out.message)
             << p.name << " nlhs=" << nlhs << " nrhs=" << nrhs;
         EXPECT_EQ("", out.identifier);
         // No argument is touched before both checks passed.
@@ -286,6 +285,20 @@ std::vector<Refusal> refusals() {
       {"2^31 columns of X", rbfevalpoints_mexFunction, {w3, c23, hollow(2, k2to31), ok, ok}, "rbfevalpoints:tooLarge", "'X'"},
       {"2^31 columns of centers", rbfevalpoints_mexFunction, {w3, hollow(0, k2to31), hollow(0, 1), ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
       {"2^31 elements of centers", rbfevalpoints_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
+      // rbfgradient: rbfevalpoints' checks in its order.
+      {"logical weights", rbfgradient_mexFunction, {logical, c23, x2, ok, ok}, "rbfgradient:invalidType", "'weights'"},
+      {"single centers", rbfgradient_mexFunction, {w3, single, x2, ok, ok}, "rbfgradient:invalidType", "'centers'"},
+      {"complex X", rbfgradient_mexFunction, {w3, c23, cplx, ok, ok}, "rbfgradient:invalidType", "Argument 'X' must be a real, full double array; got a complex array of class 'double'."},
+      {"cell count", rbfgradient_mexFunction, {w3, c23, x2, cell, ok}, "rbfgradient:invalidType", "'count'"},
+      {"char sigma", rbfgradient_mexFunction, {w3, c23, x2, ok, chars}, "rbfgradient:invalidType", "'sigma'"},
+      {"empty count", rbfgradient_mexFunction, {w3, c23, x2, matrix(0, 1), ok}, "rbfgradient:emptyScalar", "'count'"},
+      {"empty sigma", rbfgradient_mexFunction, {w3, c23, x2, ok, matrix(2, 0)}, "rbfgradient:emptyScalar", "'sigma'"},
+      {"transposed X", rbfgradient_mexFunction, {w3, c23, matrix(4, 2), ok, ok}, "rbfgradient:dimensionMismatch", "'X' must have 2 rows, the row count of 'centers'; got 4 rows."},
+      {"X with rows, centers none", rbfgradient_mexFunction, {w3, matrix(0, 3), x2, scalar(0), ok}, "rbfgradient:dimensionMismatch", "got 2 rows"},
+      {"short weights", rbfgradient_mexFunction, {row({1}), c23, x2, scalar(2), ok}, "rbfgradient:tooShort", "'weights'"},
+      {"2^31 columns of X", rbfgradient_mexFunction, {w3, c23, hollow(2, k2to31), ok, ok}, "rbfgradient:tooLarge", "'X'"},
+      {"2^31 elements of centers", rbfgradient_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfgradient:tooLarge", "'centers'"},
+      {"types before sizes", rbfgradient_mexFunction, {w3, hollow(65536, 32768), x2, ok, chars}, "rbfgradient:invalidType", "'sigma'"},
       // rbfgram: A and B matrices of the same rows, sigma as in rbfpair.
       {"single A", rbfgram_mexFunction, {single, c23, ok}, "rbfgram:invalidType", "Argument 'A' must be a real, full double array; got an array of class 'single'."},
       {"sparse A", rbfgram_mexFunction, {sparse, c23, ok}, "rbfgram:invalidType", "'A'"},
@@ -390,6 +403,90 @@ TEST(Gateways, PointsShapes) {
   ASSERT_TRUE(out.ok) << out.message;
   ASSERT_EQ(32768u, out.columns);
   for (double v : out.values) ASSERT_EQ(bits(0.0), bits(v));
+}
+
+// rbfgradient through the gateway: G (d x m) the reference loops' gradient
+// at each column of X, and F, where asked for, rbfevalpoints' values; counts
+// converted and capped as rbfevalpoints does, weights of any shape,
+// specials in every argument.
+TEST(Gateways, GradientIsTheReferenceAndItsValuesRbfevalpoints) {
+  Sampler sample(25);
+  const double counts[] = {2.5, -1, kNaN, 3e9, -kInf, kInf, 2147483647.0, 0.0};
+  NumberTally gradients;
+  for (int trial = 0; trial < 200; ++trial) {
+    const int32_t d = sample.uniform(0, 9);
+    const int32_t columns = sample.uniform(0, 20);
+    const int32_t m = sample.uniform(0, 6);
+    const double rate = trial % 2 ? 0.03 : 0.0;
+    const Array centers = matrix(d, columns, sample.values(static_cast<std::size_t>(d) * columns, rate));
+    const Array weights = trial % 3 ? row(sample.values(columns, rate)) : column(sample.values(columns, rate));
+    const Array points = matrix(d, m, sample.values(static_cast<std::size_t>(d) * m, rate));
+    const double count = trial % 5 == 0 ? counts[trial / 5 % 8] : sample.uniform(-1, columns + 2) + 0.5;
+    const Array count_arg = scalar(count);
+    const Array sigma = scalar(sample.sigma(rate));
+    const std::vector<const Array*> args = {&weights, &centers, &points, &count_arg, &sigma};
+
+    const Outcome both = call(rbfgradient_mexFunction, 2, args);
+    ASSERT_TRUE(both.ok) << both.message;
+    ASSERT_EQ(static_cast<std::size_t>(d), both.rows);
+    ASSERT_EQ(static_cast<std::size_t>(m), both.columns);
+    const Outcome values = call(rbfevalpoints_mexFunction, 1, args);
+    ASSERT_TRUE(values.ok) << values.message;
+    ASSERT_EQ(1u, both.second_rows);
+    ASSERT_EQ(static_cast<std::size_t>(m), both.second_columns);
+    for (int32_t j = 0; j < m; ++j) {
+      ASSERT_EQ(bits(values.values[j]), bits(both.second_values[j])) << "trial " << trial << ", F(" << j << ")";
+    }
+    const Outcome alone = call(rbfgradient_mexFunction, 1, args);
+    ASSERT_TRUE(alone.ok) << alone.message;
+    ASSERT_EQ(both.values.size(), alone.values.size());
+    const int32_t n = std::max(0, std::min(rbf::gateway::count_from_scalar(count), columns));
+    std::vector<double> want(d > 0 ? d : 0);
+    for (int32_t j = 0; j < m; ++j) {
+      double value;
+      reference::expansion_gradient(weights.real.data(), centers.real.data(), d, n,
+                                    points.real.data() + static_cast<std::size_t>(j) * d,
+                                    sigma.real[0], want.data(), &value);
+      for (int32_t r = 0; r < d; ++r) {
+        const std::size_t e = static_cast<std::size_t>(j) * d + r;
+        ASSERT_EQ(bits(gradients(want[r])), bits(both.values[e])) << "trial " << trial << ", G(" << r << ", " << j << ")";
+        ASSERT_EQ(bits(both.values[e]), bits(alone.values[e])) << "trial " << trial << ", one output";
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(gradients);
+}
+
+TEST(Gateways, GradientShapes) {
+  // f(x) = 2 k(0, x) + 3 k(1, x), sigma 1: f'(x) = 2 * (2 k(0, x) (0 - x) + 3 k(1, x) (1 - x)).
+  const Array weights = row({2, 3});
+  const Array centers = matrix(1, 2, {0, 1});
+  Outcome out = call(rbfgradient_mexFunction, 2, {weights, centers, row({1, 0}), scalar(2), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(1u, out.rows);
+  ASSERT_EQ(2u, out.columns);
+  EXPECT_EQ(bits(2.0 * ((runtime_exp(-1.0) * 2) * -1.0)), bits(out.values[0]));
+  EXPECT_EQ(bits(2.0 * ((runtime_exp(-1.0) * 3) * 1.0)), bits(out.values[1]));
+  EXPECT_EQ(bits(runtime_exp(-1.0) * 2 + 3), bits(out.second_values[0]));
+  // No points: d x 0 and 1 x 0. No rows: 0 x m, F the sum of the weights.
+  out = call(rbfgradient_mexFunction, 2, {weights, centers, matrix(1, 0), scalar(2), scalar(1)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(1u, out.rows);
+  EXPECT_EQ(0u, out.columns);
+  EXPECT_EQ(0u, out.second_columns);
+  out = call(rbfgradient_mexFunction, 2, {row({1, 2, 4}), matrix(0, 3), matrix(0, 2), scalar(3), scalar(2)});
+  ASSERT_TRUE(out.ok) << out.message;
+  EXPECT_EQ(0u, out.rows);
+  EXPECT_EQ(2u, out.columns);
+  ASSERT_EQ(2u, out.second_columns);
+  EXPECT_EQ(bits(7.0), bits(out.second_values[1]));
+  // No terms: all +0 whatever sigma (0/0 is not formed), X not read.
+  out = call(rbfgradient_mexFunction, 2, {matrix(0, 0), matrix(300, 1), hollow(300, 3), scalar(0), scalar(0)});
+  ASSERT_TRUE(out.ok) << out.message;
+  ASSERT_EQ(900u, out.values.size());
+  for (double v : out.values) ASSERT_EQ(bits(0.0), bits(v));
+  ASSERT_EQ(3u, out.second_values.size());
+  for (double v : out.second_values) ASSERT_EQ(bits(0.0), bits(v));
 }
 
 // Every entry of rbfgram is rbfpair's for that pair of columns, through
@@ -507,6 +604,7 @@ TEST(Interrupts, LongCallsAskBetweenChunksAndStopWhenTold) {
       {"rbfmagnitude", rbfmagnitude_mexFunction, 3, 400, 0},
       {"rbfmagnitude", rbfmagnitude_mexFunction, 1000, 40, 0},
       {"rbfevalpoints", rbfevalpoints_mexFunction, 2, 1000, 120},
+      {"rbfgradient", rbfgradient_mexFunction, 3, 1000, 100},
   };
   for (const Case& c : cases) {
     const Array weights = row(sample.values(c.n, 0.0));
@@ -515,13 +613,22 @@ TEST(Interrupts, LongCallsAskBetweenChunksAndStopWhenTold) {
     const Array points = matrix(c.d, c.m, sample.values(std::size_t{1} * c.d * c.m, 0.0));
     const double sigma = std::sqrt(2.0 * c.d);
     const bool norm = c.entry == rbfmagnitude_mexFunction;
-    const bool at_points = c.entry == rbfevalpoints_mexFunction;
+    const bool gradient = c.entry == rbfgradient_mexFunction;
+    const bool at_points = c.entry == rbfevalpoints_mexFunction || gradient;
     const Array count = scalar(c.n), width = scalar(sigma);
     std::vector<const Array*> args = {&weights, &centers, at_points ? &points : &x, &count, &width};
     if (norm) args.erase(args.begin() + 2);
     std::vector<double> want;
     if (norm) {
       want = {reference::expansion_norm(weights.real.data(), centers.real.data(), c.d, c.n, sigma)};
+    } else if (gradient) {
+      want.resize(std::size_t{1} * c.d * c.m);
+      for (int32_t j = 0; j < c.m; ++j) {
+        double value;
+        reference::expansion_gradient(weights.real.data(), centers.real.data(), c.d, c.n,
+                                      points.real.data() + std::size_t{1} * j * c.d, sigma,
+                                      want.data() + std::size_t{1} * j * c.d, &value);
+      }
     } else if (at_points) {
       for (int32_t j = 0; j < c.m; ++j) {
         want.push_back(reference::expansion_value(weights.real.data(), centers.real.data(), c.d,
@@ -626,6 +733,10 @@ TEST(Interrupts, RefusalsAndCallsWithoutWorkAskNothing) {
        {row({1}), centers, column({0, 0}), scalar(0), scalar(1)}, "", 0},
       {"no terms at points", rbfevalpoints_mexFunction,
        {row({1}), centers, matrix(2, 4), scalar(-1), scalar(1)}, "", 0},
+      {"no terms for a gradient", rbfgradient_mexFunction,
+       {row({1}), centers, matrix(2, 4), scalar(0), scalar(1)}, "", 0},
+      {"short weights for a gradient", rbfgradient_mexFunction,
+       {row({1}), centers, matrix(2, 4), scalar(2), scalar(1)}, "rbfgradient:tooShort", 0},
       {"pair", rbfpair_mexFunction, {column({0, 0}), column({3, 4}), scalar(5)}, "", 0},
       {"a few terms: one question", rbfmagnitude_mexFunction,
        {row({1, 2, 3}), centers, scalar(3), scalar(1)}, "rbfmagnitude:interrupted", 1},

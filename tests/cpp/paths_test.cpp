@@ -323,6 +323,57 @@ TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
       << restarts_that_differ << " of " << restarts << " restarted chunkings differ";
 }
 
+// The gradient's sums and value over this path, whole and in pieces that
+// continue them, against the reference loop, each coordinate's sum bit for
+// bit: every remainder of the coordinate and center blocks, specials in any
+// lane, centers on x, every regime of sigma.
+TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
+  const rbf::paths::PathFunctions path = GetParam().functions();
+  Sampler sample(8086);
+  const int32_t term_counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 49, 64, 65};
+  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                            Regime::kSpecialSigma};
+  NumberTally sums_tally, values;
+  for (int32_t d = 0; d <= 20; ++d) {
+    for (int32_t n : term_counts) {
+      for (Regime regime : regimes) {
+        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
+        const std::vector<double> w = sample.values(n, special_rate);
+        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
+        const std::vector<double> x = sample.values(d, special_rate);
+        if (n > 0 && sample.chance(0.5)) {
+          const std::ptrdiff_t column = sample.uniform(0, n - 1);
+          std::copy(x.begin(), x.end(), c.begin() + column * d);
+        }
+        const double sigma = sigma_for(regime, d, sample);
+        // Sums that start from a value of their own, as a later piece's do.
+        const double start_value = sample.normal();
+        const std::vector<double> start = sample.values(d, 0.0);
+        std::vector<double> want(start), got(start);
+        // A guard after the d sums: nothing may be written past them.
+        got.push_back(-123.5);
+        double want_value = start_value, got_value = start_value;
+        reference::gradient_terms(w.data(), c.data(), d, 0, n, x.data(), sigma, want.data(),
+                                  &want_value);
+        const int32_t cut = n > 0 ? sample.uniform(0, n) : 0;
+        path.gradient_terms(w.data(), c.data(), d, 0, cut, x.data(), sigma, got.data(),
+                            &got_value);
+        path.gradient_terms(w.data(), c.data(), d, cut, n, x.data(), sigma, got.data(),
+                            &got_value);
+        EXPECT_SAME_BITS(values(want_value), got_value)
+            << "value d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
+        for (int32_t r = 0; r < d; ++r) {
+          ASSERT_EQ(bits(sums_tally(want[r])), bits(got[r]))
+              << "sum " << r << " d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
+        }
+        ASSERT_EQ(-123.5, got[d]) << "written past the d sums, d=" << d << " n=" << n;
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(sums_tally);
+  EXPECT_MOSTLY_NUMBERS(values);
+}
+
 // Empty and reversed pieces add nothing.
 TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
   const rbf::paths::PathFunctions path = GetParam().functions();
@@ -332,6 +383,12 @@ TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
     EXPECT_SAME_BITS(sum, path.value_terms(w, c, 1, 2, 1, x, 1.0, sum));
     EXPECT_SAME_BITS(sum, path.norm_terms(w, c, 1, 2, 3, 3, 1.0, sum));
     EXPECT_SAME_BITS(sum, path.norm_terms(w, c, 1, 0, 0, 4, 1.0, sum));
+    for (int32_t j0 : {1, 2}) {
+      double gradient_sum = sum, value = sum;
+      path.gradient_terms(w, c, 1, j0, 1, x, 1.0, &gradient_sum, &value);
+      EXPECT_SAME_BITS(sum, gradient_sum);
+      EXPECT_SAME_BITS(sum, value);
+    }
   }
 }
 

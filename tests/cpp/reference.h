@@ -57,6 +57,37 @@ inline double expansion_norm(const double* w, const double* c, int32_t d, int32_
   return std::sqrt(total);
 }
 
+// The gradient's sums and value of one point over centers j0..j1-1, in
+// center order, continuing those given: t = w_i * k_i; value + t; and
+// sums[r] + t * (c_ir - x_r) for each r.
+inline void gradient_terms(const double* w, const double* c, int32_t d, int32_t j0, int32_t j1,
+                           const double* x, double sigma, double* sums, double* value) {
+  for (int32_t i = j0; i < j1; ++i) {
+    const double* ci = c + static_cast<int64_t>(i) * d;
+    volatile double t = w[i] * gaussian_kernel(ci, x, d, sigma);
+    *value = *value + t;
+    for (int32_t r = 0; r < d; ++r) {
+      volatile double difference = ci[r] - x[r];
+      volatile double term = t * difference;
+      sums[r] = sums[r] + term;
+    }
+  }
+}
+
+// The gradient at x (d values) and, in *value, f(x): 2 * ((s_r / sigma) /
+// sigma) of each coordinate's sum; with n <= 0 all +0.
+inline void expansion_gradient(const double* w, const double* c, int32_t d, int32_t n,
+                               const double* x, double sigma, double* gradient, double* value) {
+  std::vector<double> sums(d > 0 ? d : 0, 0.0);
+  *value = 0.0;
+  gradient_terms(w, c, d, 0, n, x, sigma, sums.data(), value);
+  for (int32_t r = 0; r < d; ++r) {
+    volatile double q = sums[r] / sigma;
+    q = q / sigma;
+    gradient[r] = n > 0 ? 2.0 * q : 0.0;
+  }
+}
+
 }  // namespace reference
 
 // The bit pattern of a result, every NaN folded into one: which NaN an

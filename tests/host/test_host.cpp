@@ -115,6 +115,11 @@ Outcome call(Entry entry, int nlhs, const std::vector<const Array*>& args) {
       outcome.columns = plhs[0]->columns;
       outcome.values = plhs[0]->real;
       outcome.value = outcome.values.size() == 1 ? outcome.values[0] : NAN;
+      if (nlhs >= 2 && plhs[1] != nullptr) {
+        outcome.second_rows = plhs[1]->rows;
+        outcome.second_columns = plhs[1]->columns;
+        outcome.second_values = plhs[1]->real;
+      }
     } else {
       outcome.message = "gateway returned without a result";
     }

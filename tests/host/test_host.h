@@ -69,6 +69,9 @@ struct Outcome {
   std::size_t rows = 0;          // of the result
   std::size_t columns = 0;
   std::vector<double> values;    // the result's data, column-major
+  std::size_t second_rows = 0;   // of the second result, where nlhs >= 2 and one came
+  std::size_t second_columns = 0;
+  std::vector<double> second_values;
   std::string identifier;  // of the refusal; empty for a fixed message
   std::string message;
   std::vector<Access> accesses;  // host calls made during the call

@@ -1,5 +1,5 @@
 function assert_message(expected, outputs, f, varargin)
-  % f(varargin{:}), asked for `outputs` values (0, 1 or 2), must fail with
+  % f(varargin{:}), asked for `outputs` values (0 to 3), must fail with
   % exactly this message.
   try
     switch outputs
@@ -9,6 +9,8 @@ function assert_message(expected, outputs, f, varargin)
         a = f(varargin{:}); %#ok<NASGU>
       case 2
         [a, b] = f(varargin{:}); %#ok<ASGLU>
+      case 3
+        [a, b, c] = f(varargin{:}); %#ok<ASGLU>
     end
   catch err
     if ~strcmp(err.message, expected)

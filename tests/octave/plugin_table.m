@@ -15,6 +15,7 @@ function t = plugin_table()
     'rbfmagnitude',  {'weights', 'centers', 'count', 'sigma'},      [0 0 1 1],   @(v) {v.w, v.C, v.used, v.sigma}
     'rbfevalpoints', {'weights', 'centers', 'X', 'count', 'sigma'}, [0 0 0 1 1], @(v) {v.w, v.C, v.X, v.count, v.sigma}
     'rbfgram',       {'A', 'B', 'sigma'},                           [0 0 1],     @(v) {v.C, v.X, v.sigma}
+    'rbfgradient',   {'weights', 'centers', 'X', 'count', 'sigma'}, [0 0 0 1 1], @(v) {v.w, v.C, v.X, v.count, v.sigma}
   };
   t = cell2struct(rows, {'name', 'arguments', 'is_scalar', 'call'}, 2);
   for k = 1:numel(t)

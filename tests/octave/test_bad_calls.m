@@ -11,6 +11,7 @@ function test_bad_calls()
     'rbfmagnitude',  {w, C, 3, 0.75}
     'rbfevalpoints', {w, C, [0.5 1; -1 2], 3, 0.75}
     'rbfgram',       {C, [0.5 1; -1 2], 0.75}
+    'rbfgradient',   {w, C, [0.5 1; -1 2], 3, 0.75}
   };
   plugins = plugin_table();
   if ~isequal(valid_calls(:, 1)', {plugins.name})
@@ -37,6 +38,9 @@ function test_bad_calls()
     [{'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
      {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
       'dimensionMismatch'}; repmat({'emptyScalar'}, 1, 6)]
+    [repmat({'tooShort'}, 1, 6); {'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
+     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
+      'dimensionMismatch'}; repmat({'emptyScalar'}, 2, 6)]
   };
   % Kinds that are numeric or logical are accepted as count and sigma.
   % The last is an object whose class name is longer than any fixed buffer.
@@ -100,6 +104,12 @@ function test_bad_calls()
     @rbfevalpoints, {w, C, [x -x], 4, 0.75},      '',                           ''
     @rbfevalpoints, {w, C, [x x], 2^31, 0.75},    '',                           ''
     @rbfevalpoints, {[], C, zeros(2, 3), -1, 0.75}, '',                         ''
+    @rbfgradient,  {[1 2], C, [x x], 3, 0.75},   'rbfgradient:tooShort',       '''weights'''
+    @rbfgradient,  {w, C, x.', 3, 0.75},         'rbfgradient:dimensionMismatch', '''X'' must have 2 rows'
+    @rbfgradient,  {[1 2], C, [x x], 2, 0.75},   '',                           ''
+    @rbfgradient,  {w, C, [x -x], 4, 0.75},      '',                           ''
+    @rbfgradient,  {w, C, [x x], 2^31, 0.75},    '',                           ''
+    @rbfgradient,  {[], C, zeros(2, 3), -1, 0},  '',                           ''
     @rbfgram,      {C, x.', 0.75},                'rbfgram:dimensionMismatch',  '''B'' must have 2 rows, the row count of ''A''; got 1 row.'
     @rbfgram,      {C.', C, 0.75},                'rbfgram:dimensionMismatch',  '''B'' must have 3 rows, the row count of ''A''; got 2 rows.'
     @rbfgram,      {C, zeros(2, 0), 0.75},        '',                           ''
