@@ -68,6 +68,7 @@ bench: deps
 	$(BUILD)/bench/rbf_points_bench
 	$(BUILD)/bench/rbf_gram_bench
 	$(BUILD)/bench/rbf_interrupt_bench
+	$(BUILD)/bench/rbf_fp_environment_bench
 	$(BUILD)/bench/rbf_exp_cost_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m

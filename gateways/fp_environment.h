@@ -4,17 +4,18 @@
 // sets flush-to-zero for the whole process when it loads; other code may
 // change the rounding mode), and hands the caller's environment back
 // unchanged on every exit. The platform's registers, all in this file:
-//   x86-64 (GCC, clang)  MXCSR, saved whole (flags too) and set to 0x1F80;
+//   x86-64 (GCC, clang)  MXCSR, saved whole (flags too), its control fields
+//                        set to 0x1F80's;
 //                        MinGW-w64 also the x87 control word, whose rounding
 //                        field its exp follows: set to nearest with every
 //                        exception masked; its precision field is left as
 //                        the caller's (Windows starts x86-64 processes at 53
 //                        bits, wine at 64; see doc/platforms.md)
 //   aarch64 (GCC, clang) FPCR set to 0 (nearest, no FZ, no default NaN, no
-//                        traps) and FPSR, both saved and restored
+//                        traps); FPCR and FPSR (the flags) saved and restored
 //   anything else        <cfenv>: fegetenv, fesetenv(FE_DFL_ENV), fesetenv
 //                        (MSVC, 32-bit x86; untested here)
-// A FpEnvironment is plain data, so nothing with a destructor is live when
+// An Environment is plain data, so nothing with a destructor is live when
 // the host's error call or Octave's interrupt leaves the gateway; the frame
 // restores it explicitly before either can leave.
 #ifndef RBF_FP_ENVIRONMENT_H
@@ -93,34 +94,6 @@ inline void set(const Environment& e) {
 #endif
 }
 
-// The IEEE default for this call, from the caller's environment (on
-// MinGW-w64 the x87 precision field is the caller's).
-inline Environment default_from(const Environment& caller) {
-  Environment e = caller;
-#if defined(RBF_FP_MXCSR)
-  e.mxcsr = kDefaultMxcsr;
-#if defined(RBF_FP_X87_CONTROL)
-  e.x87_control = static_cast<uint16_t>((caller.x87_control & ~kX87Rounding) | kX87ExceptionMasks);
-#endif
-#elif defined(RBF_FP_FPCR)
-  e.fpcr = 0;
-  e.fpsr = 0;
-#else
-  std::fesetenv(FE_DFL_ENV);
-  std::fegetenv(&e.env);
-  std::fesetenv(&caller.env);
-#endif
-  return e;
-}
-
-// Saves the caller's environment and puts the default in force; the caller
-// puts the saved one back (set) before anything leaves the call.
-inline Environment enter_default() {
-  const Environment caller = current();
-  set(default_from(caller));
-  return caller;
-}
-
 // What a test compares: every field this file saves.
 inline bool same(const Environment& a, const Environment& b) {
 #if defined(RBF_FP_MXCSR)
@@ -139,6 +112,41 @@ inline bool same(const Environment& a, const Environment& b) {
   return true;
 #endif
 }
+
+// The IEEE default for this call, from the caller's environment: the
+// control fields set, the caller's exception flags kept (they do not change
+// results). On MinGW-w64 the x87 precision field is the caller's.
+inline Environment default_from(const Environment& caller) {
+  Environment e = caller;
+#if defined(RBF_FP_MXCSR)
+  e.mxcsr = kDefaultMxcsr | (caller.mxcsr & 0x3Fu);
+#if defined(RBF_FP_X87_CONTROL)
+  e.x87_control = static_cast<uint16_t>((caller.x87_control & ~kX87Rounding) | kX87ExceptionMasks);
+#endif
+#elif defined(RBF_FP_FPCR)
+  e.fpcr = 0;
+#else
+  std::fesetenv(FE_DFL_ENV);
+  std::fegetenv(&e.env);
+  std::fesetenv(&caller.env);
+#endif
+  return e;
+}
+
+// Saves the caller's environment and puts the default in force; the caller
+// hands the saved one to leave() before anything leaves the call. Reading
+// the register once and writing it twice is the whole cost: on the machine
+// of doc/interrupts.md a write took about 2 ns, a read about 12 ns when its
+// value was needed at once, and comparing before writing saved nothing (the
+// call's own arithmetic raises flags, so the caller's value differs anyway).
+inline Environment enter_default() {
+  const Environment caller = current();
+  set(default_from(caller));
+  return caller;
+}
+
+// The caller's environment back, exactly: control fields and flags.
+inline void leave(const Environment& caller) { set(caller); }
 
 // The environments the tests set before calls: the default with one change.
 enum class Mode { flush_to_zero, denormals_are_zero, upward, downward, toward_zero };

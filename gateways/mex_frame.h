@@ -231,15 +231,14 @@ inline void check_interrupt(const char* plugin) {
 // back in force when work returns or check leaves the call.
 template <typename Work>
 void in_default_fp_with_checks(const char* plugin, Work work) {
-  const fp::Environment caller = fp::current();
+  const fp::Environment caller = fp::enter_default();
   const fp::Environment inside = fp::default_from(caller);
-  fp::set(inside);
   work([&] {
-    fp::set(caller);
+    fp::leave(caller);
     check_interrupt(plugin);
     fp::set(inside);
   });
-  fp::set(caller);
+  fp::leave(caller);
 }
 
 // work() in the default floating-point environment, for a call that asks no
@@ -248,7 +247,7 @@ template <typename Work>
 double in_default_fp(Work work) {
   const fp::Environment caller = fp::enter_default();
   const double value = work();
-  fp::set(caller);
+  fp::leave(caller);
   return value;
 }
 
