@@ -7,14 +7,20 @@ OCTAVE ?= octave-cli --norc --no-history --quiet
 # e.g. `make test RBF_EXP=correctly_rounded BUILD=build-cr`.
 RBF_EXP ?= platform
 
-.PHONY: all build deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
+.PHONY: all build plugins configure deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
 
 all: build
 
-build:
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+# The plug-ins and their help files only (no test targets), for the demo.
+plugins: configure
+	cmake --build $(BUILD) -j $(JOBS) --target octave_plugins
+
+configure:
 	@command -v mkoctfile >/dev/null || { echo "mkoctfile not found: run 'make deps' (Debian: octave liboctave-dev)"; exit 1; }
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP=$(RBF_EXP)
-	cmake --build $(BUILD) -j $(JOBS)
 
 deps:
 	@bash scripts/install-deps.sh
@@ -43,7 +49,7 @@ exp-long: deps
 
 # The demo's plot needs gnuplot; without it the demo runs and skips the plot.
 demo: deps
-	$(MAKE) build
+	$(MAKE) plugins
 	@bash scripts/install-deps.sh gnuplot-nox || echo "demo: gnuplot-nox not installed; no plot"
 	RBFDEMO_PNG=$(BUILD)/rbfdemo.png $(OCTAVE) --path $(BUILD)/octave --path demo demo/rbfdemo.m
 

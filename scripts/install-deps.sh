@@ -17,9 +17,20 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
+# Without root, sudo must be able to ask (a terminal) or need no password.
+cannot_install() {
+  echo "install-deps: $1, so these Debian packages cannot be installed: ${missing[*]}" >&2
+  echo "install-deps: install them as root, then run this command again:" >&2
+  echo "    apt-get update && apt-get install -y --no-install-recommends ${missing[*]}" >&2
+  echo "install-deps: (the plug-ins alone need only octave liboctave-dev cmake g++ make: with those, 'make' builds them)" >&2
+  exit 1
+}
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "install-deps: need root or sudo to install: ${missing[*]}" >&2; exit 1; }
+  command -v sudo >/dev/null || cannot_install "not root and no sudo here"
+  if ! sudo -n true 2>/dev/null && ! [ -t 0 ]; then
+    cannot_install "not root, and sudo needs a password but there is no terminal to ask on"
+  fi
   sudo=(sudo)
 fi
 echo "install-deps: installing ${missing[*]}"

@@ -16,8 +16,8 @@ if ! unshare --mount --uts --net --pid --fork true 2>/dev/null; then
   exit 77
 fi
 if ! command -v ip >/dev/null; then
-  echo "ip not found: the private network needs iproute2 (bash scripts/install-deps.sh iproute2)" >&2
-  exit 1
+  echo "skipped: ip not found: the private network needs iproute2 (bash scripts/install-deps.sh iproute2)"
+  exit 77
 fi
 exec unshare --mount --uts --net --pid --fork --kill-child --mount-proc sh -c '
   run=$1; shift

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <algorithm>
 #include <limits>
 #include <ostream>
@@ -405,14 +406,29 @@ TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
 #endif
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
-// The system's record and the CPU's own answer are two ways of asking the
-// same questions.
-TEST(CpuFeatures, SystemAndCpuidAgree) {
+// The system may withhold a feature the CPU has (glibc's tunables, a Windows
+// or wine that does not know it), never grant one the CPU lacks; the
+// dispatch goes by the system's answer, so it takes no path that either
+// refuses. Run also with AVX-512 withheld (ctest cpp_paths_avx512_withheld).
+TEST(CpuFeatures, NoPathTheSystemOrTheCpuRefuses) {
   const rbf::cpu::Features system = rbf::cpu::features_by_system();
   const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
-  EXPECT_EQ(cpuid.avx2, system.avx2);
-  EXPECT_EQ(cpuid.fma, system.fma);
-  EXPECT_EQ(cpuid.avx512, system.avx512);
+  EXPECT_TRUE(!system.avx2 || cpuid.avx2);
+  EXPECT_TRUE(!system.fma || cpuid.fma);
+  EXPECT_TRUE(!system.avx512 || cpuid.avx512);
+  const rbf::paths::LanePathList by_dispatch = rbf::paths::lane_paths(rbf::cpu::features());
+  const rbf::paths::LanePathList by_system = rbf::paths::lane_paths(system);
+  const rbf::paths::LanePathList by_cpuid = rbf::paths::lane_paths(cpuid);
+  ASSERT_EQ(by_dispatch.count, by_system.count);
+  ASSERT_EQ(by_dispatch.count, by_cpuid.count);
+  for (int row = 0; row < by_dispatch.count; ++row) {
+    if (!by_dispatch.rows[row].runs_here) continue;
+    EXPECT_TRUE(by_system.rows[row].runs_here) << by_dispatch.rows[row].name << ": the system refuses it";
+    EXPECT_TRUE(by_cpuid.rows[row].runs_here) << by_dispatch.rows[row].name << ": the CPU refuses it";
+  }
+  // What the test says of a machine whose system withholds a feature.
+  if (cpuid.avx512 && !system.avx512) std::printf("AVX-512: the CPU has it, the system withholds it\n");
+  if (cpuid.avx2 && !system.avx2) std::printf("AVX2: the CPU has it, the system withholds it\n");
 }
 #endif
 

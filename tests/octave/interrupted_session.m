@@ -7,8 +7,10 @@ function result = interrupted_session(calls, delay)
   % exists and the session's resident memory. CALLS calls of each plug-in,
   % then a few small calls whose bits are checked against the reference loops.
   %
-  % RESULT.(plug-in) has, per call: latency (s, signal to the next command),
-  % assigned (the output variable exists) and rss_kb; RESULT.bits.(plug-in)
+  % RESULT.(plug-in) has, per counted call: latency (s, signal to the next
+  % command), assigned (the output variable exists) and rss_kb; and
+  % ended_first, the number of calls retried because they ended before
+  % their signal came. RESULT.bits.(plug-in)
   % is true where the later call gave the reference's bits; RESULT.log is the
   % session's output.
   plugin_dir = fileparts(which('rbfmagnitude'));
@@ -30,14 +32,23 @@ function result = interrupted_session(calls, delay)
     'Cp = randn(2, 2000); wp = randn(2000, 1); Xp = randn(2, 1e6);'
     'rss = @() str2double(regexp(fileread(''/proc/self/status''), ''VmRSS:\s*(\d+)'', ''tokens'', ''once''){1});'
   };
+  % A call that ends before its signal comes (a fast or a busy machine) is
+  % not a Ctrl-C at all: it notes when it ended and waits for the signal,
+  % which stops the wait; it is retried and not counted. A call that ended
+  % after its signal came is one that was not stopped. Up to ATTEMPTS lines
+  % per plug-in; those after the CALLS-th counted call do nothing.
+  attempts = 3 * calls;
   for p = 1:rows(long_calls)
-    for k = 1:calls
-      lines{end + 1} = sprintf(['clear r; sent = tempname(); ' ...
-          'system(sprintf(''(sleep %g; date +%%%%s.%%%%N > %%s; kill -INT %%d) &'', sent, getpid())); %s'], ...
-          delay, long_calls{p, 2});
-      lines{end + 1} = sprintf(['back = time(); t = NaN; if exist(sent, ''file''), ' ...
+    lines{end + 1} = 'counted = 0;';
+    for k = 1:attempts
+      lines{end + 1} = sprintf(['if counted < %d, clear r ended; sent = tempname(); ' ...
+          'system(sprintf(''(sleep %g; date +%%%%s.%%%%N > %%s; kill -INT %%d) &'', sent, getpid())); ' ...
+          '%s ended = time(); pause(30); end'], calls, delay, long_calls{p, 2});
+      lines{end + 1} = sprintf(['if counted < %d, back = time(); t = NaN; if exist(sent, ''file''), ' ...
           't = str2double(strtrim(fileread(sent))); delete(sent); end; ' ...
-          'printf(''ROW %s %%.6f %%d %%d\\n'', back - t, exist(''r'', ''var''), rss());'], long_calls{p, 1});
+          'first = exist(''ended'', ''var'') && ended < t; counted = counted + ~first; ' ...
+          'printf(''ROW %s %%.6f %%d %%d %%d\\n'', back - t, exist(''r'', ''var''), rss(), first); end'], ...
+          calls, long_calls{p, 1});
     end
   end
   lines = [lines; {
@@ -66,13 +77,15 @@ function result = interrupted_session(calls, delay)
   end
   for p = 1:rows(long_calls)
     name = long_calls{p, 1};
-    found = regexp(result.log, ['ROW ' name ' (\S+) (\d+) (\d+)'], 'tokens');
+    found = regexp(result.log, ['ROW ' name ' (\S+) (\d+) (\d+) (\d+)'], 'tokens');
     values = str2double(vertcat(found{:}));
     if isempty(values)
-      values = zeros(0, 3);
+      values = zeros(0, 4);
     end
+    ended_first = values(:, 4) ~= 0;
+    values = values(~ended_first, :);
     result.(name) = struct('latency', values(:, 1)', 'assigned', values(:, 2)' ~= 0, ...
-                           'rss_kb', values(:, 3)');
+                           'rss_kb', values(:, 3)', 'ended_first', nnz(ended_first));
     bit = regexp(result.log, ['BITS ' name ' (\d)'], 'tokens', 'once');
     result.bits.(name) = ~isempty(bit) && strcmp(bit{1}, '1');
   end

@@ -11,7 +11,7 @@ function test_cluster()
   % the server's pid file /tmp/.octave-<host>.pid is this run's alone. It
   % lives for at most `lifetime` seconds: it is stopped when the test ends,
   % and a watchdog started beside it stops it in any case.
-  pkg load parallel
+  skip_without_package('parallel');
   lifetime = 90;
   server = '/usr/libexec/octave-pserver';  % where Debian's octave-parallel puts it
   if ~exist(server, 'file')

@@ -9,7 +9,7 @@ function test_cluster_hosts()
   % Host names carry this run's host name, so that the servers' pid files
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
-  pkg load parallel
+  skip_without_package('parallel');
   lifetime = 150;
   script = fullfile(fileparts(mfilename('fullpath')), '..', 'build', 'cluster_host.sh');
   run_id = gethostname();   % this run's own (in_private_network.sh)

@@ -15,7 +15,8 @@ function test_interrupt()
     s = result.(name{1});
     context = sprintf('%s, %d interrupted calls', name{1}, calls);
     if numel(s.latency) ~= calls
-      error('%s: %d calls came back:\n%s', context, numel(s.latency), result.log);
+      error('%s: %d calls were still running when their signal came (%d ended first):\n%s', ...
+            context, numel(s.latency), s.ended_first, result.log);
     end
     if any(s.assigned)
       error('%s: the output was assigned after %d of them (the call was not stopped)', ...
@@ -25,8 +26,8 @@ function test_interrupt()
       error('%s: the session took the next command before the signal was sent', context);
     end
     late = sort(s.latency, 'descend');
-    printf('%s: prompt back %.1f ms after the signal (median), %.1f ms at most\n', ...
-           name{1}, 1e3 * median(s.latency), 1e3 * late(1));
+    printf('%s: prompt back %.1f ms after the signal (median), %.1f ms at most; %d calls ended first\n', ...
+           name{1}, 1e3 * median(s.latency), 1e3 * late(1), s.ended_first);
     if median(s.latency) > 0.1 || late(3) > 0.1 || late(1) > 0.5
       error('%s: prompt back after %s s', context, mat2str(s.latency, 3));
     end

@@ -2,7 +2,7 @@ function test_parallel()
   % The plug-ins keep no state, so the same calls made from several worker
   % processes (parcellfun forks them) give the same bits and the same
   % refusals as in this one.
-  pkg load parallel
+  skip_without_package('parallel');
   rand('seed', 5); randn('seed', 5);
   calls = 1500;
   plugins = cell(1, calls);
