@@ -27,16 +27,21 @@ function result = interrupted_session(calls, delay)
   % the host leaves uninitialised. Where the machine has less memory
   % available than these need with room to spare, smaller ones that still
   % span hundreds of chunks: 10^7 rows, and 4096^2 entries (RESULT.sizes says
-  % which ran).
+  % which ran). Their signal comes 0.2 s into the call (or DELAY, if
+  % shorter): after Ctrl-C Octave frees what the call has written so far,
+  % about 0.2 ms per MB on a loaded machine, so the prompt's delay grows
+  % with the time the call ran (doc/interrupts.md); 0.2 s of writing is
+  % about 160 MB.
   [vector_rows, matrix_side] = gram_sizes();
   result.sizes = struct('vector_rows', vector_rows, 'matrix_side', matrix_side);
+  gram_delay = min(delay, 0.2);
   long_calls = {
-    'rbfmagnitude',      'r = rbfmagnitude(w, C, n, 0.8);',           ''
-    'rbfeval',           'r = rbfeval(we, Ce, 0, ne, 1);',            ''
-    'rbfevalpoints',     'r = rbfevalpoints(wp, Cp, Xp, 2000, 0.8);', ''
-    'rbfgram_vector',    'r = rbfgram(Cv, xv, 0.8);', sprintf('Cv = randn(2, %d); xv = [0.1; 0.2];', vector_rows)
-    'rbfgram_symmetric', 'r = rbfgram(Ag, Ag, 0.8);', sprintf('Ag = randn(2, %d);', matrix_side)
-    'rbfgram_matrix',    'r = rbfgram(Ag, Bg, 0.8);', sprintf('Ag = randn(2, %d); Bg = randn(2, %d);', matrix_side, matrix_side)
+    'rbfmagnitude',      'r = rbfmagnitude(w, C, n, 0.8);',           '', delay
+    'rbfeval',           'r = rbfeval(we, Ce, 0, ne, 1);',            '', delay
+    'rbfevalpoints',     'r = rbfevalpoints(wp, Cp, Xp, 2000, 0.8);', '', delay
+    'rbfgram_vector',    'r = rbfgram(Cv, xv, 0.8);', sprintf('Cv = randn(2, %d); xv = [0.1; 0.2];', vector_rows), gram_delay
+    'rbfgram_symmetric', 'r = rbfgram(Ag, Ag, 0.8);', sprintf('Ag = randn(2, %d);', matrix_side), gram_delay
+    'rbfgram_matrix',    'r = rbfgram(Ag, Bg, 0.8);', sprintf('Ag = randn(2, %d); Bg = randn(2, %d);', matrix_side, matrix_side), gram_delay
   };
   lines = {
     'randn(''seed'', 7); rand(''seed'', 7);'
@@ -56,7 +61,7 @@ function result = interrupted_session(calls, delay)
     for k = 1:attempts
       lines{end + 1} = sprintf(['if counted < %d, clear r ended; sent = tempname(); ' ...
           'system(sprintf(''(sleep %g; date +%%%%s.%%%%N > %%s; kill -INT %%d) &'', sent, getpid())); ' ...
-          '%s ended = time(); pause(30); end'], calls, delay, long_calls{p, 2});
+          '%s ended = time(); pause(30); end'], calls, long_calls{p, 4}, long_calls{p, 2});
       lines{end + 1} = sprintf(['if counted < %d, back = time(); t = NaN; if exist(sent, ''file''), ' ...
           't = str2double(strtrim(fileread(sent))); delete(sent); end; ' ...
           'first = exist(''ended'', ''var'') && ended < t; counted = counted + ~first; ' ...
