@@ -128,7 +128,7 @@ memcheck: deps
 SOAK_CALLS ?= 1000000
 soak: deps
 	$(MAKE) build
-	$(OCTAVE) --path $(BUILD)/octave --path bench --eval "soak($(SOAK_CALLS))"
+	$(OCTAVE) --path $(BUILD)/octave --path bench --path tests/octave --eval "soak($(SOAK_CALLS))"
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PLATFORMS_BUILD)

@@ -4,7 +4,7 @@
 #include "exp_cost_kernel_cr.h"
 
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
 
 namespace EXP_COST_NAMESPACE {
 

@@ -18,13 +18,10 @@
 
 #include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
+#include "rbf_plain_loops.h"
 #include "last_rows.h"
 #include "seconds.h"
-
-#if RBF_HAVE_AVX2_LANES
-#include <cpuid.h>
-#endif
 
 namespace {
 
@@ -198,48 +195,36 @@ struct CpuCheck {
   rbf::cpu::Features (*ask)();
 };
 
-#if RBF_HAVE_AVX2_LANES
+#if RBF_CPU_CHECK_X86
 // For comparison only: GCC's builtin, which reads the CPU model a libgcc
 // constructor fills in when the library loads (state the plug-ins avoid).
 rbf::cpu::Features by_gcc_cpu_model() {
   __builtin_cpu_init();
   rbf::cpu::Features found;
-  found.avx2 = __builtin_cpu_supports("avx2");
-  found.avx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512vl");
-  return found;
-}
-
-// For comparison only: the CPU check as it was, AVX2 alone in 4 CPUID leaves
-// (0, 1, 0, 7: <cpuid.h>'s checked calls ask leaf 0 first) and XGETBV.
-rbf::cpu::Features by_cpuid_four_leaves() {
-  unsigned eax, ebx, ecx, edx;
-  rbf::cpu::Features found;
-  if (!__get_cpuid(1, &eax, &ebx, &ecx, &edx)) return found;
-  if ((ecx & bit_OSXSAVE) == 0 || (ecx & bit_AVX) == 0) return found;
-  unsigned xcr0_low, xcr0_high;
-  __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
-  if ((xcr0_low & 0x6u) != 0x6u) return found;
-  if (!__get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx)) return found;
-  found.avx2 = (ebx & bit_AVX2) != 0;
+  if (__builtin_cpu_supports("avx2")) found.present |= rbf::cpu::kAvx2;
+  if (__builtin_cpu_supports("fma")) found.present |= rbf::cpu::kFma;
+  if (__builtin_cpu_supports("avx512f")) found.present |= rbf::cpu::kAvx512f;
+  if (__builtin_cpu_supports("avx512vl")) found.present |= rbf::cpu::kAvx512vl;
   return found;
 }
 #endif
 
 rbf::cpu::Features small_call_dispatch() {
   rbf::cpu::Features found;
-  found.avx2 = rbf::paths::selected_path(2, rbf::cpu::kWorthAskingFrom - 1).width == 4;
+  if (rbf::paths::selected_path(2, rbf::cpu::kWorthAskingFrom - 1).width == 4) {
+    found.present |= rbf::cpu::kAvx2;
+  }
   return found;
 }
 
 std::vector<CpuCheck> cpu_checks() {
   std::vector<CpuCheck> checks;
-#if RBF_HAVE_AVX2_LANES
+#if RBF_CPU_CHECK_X86
   checks.push_back({"cpu::features (the dispatch's)", rbf::cpu::features});
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
   checks.push_back({"the system's record", rbf::cpu::features_by_system});
 #endif
   checks.push_back({"CPUID 1, 7 + XGETBV (AVX2 and AVX-512)", rbf::cpu::features_by_cpuid});
-  checks.push_back({"CPUID 0, 1, 0, 7 + XGETBV (as before, AVX2 only)", by_cpuid_four_leaves});
   checks.push_back({"__builtin_cpu_supports (not used)", by_gcc_cpu_model});
 #endif
   checks.push_back({"dispatch of a call too small to ask", small_call_dispatch});
@@ -299,7 +284,7 @@ void register_all() {
         const double* x = in.x.data();
         measure(state, name, w.n, args, &in.centers,
                 [&] { return path.value(wt, c, w.d, w.n, x, w.sigma); },
-                [&] { return rbf::paths::expansion_value_plain(wt, c, w.d, w.n, x, w.sigma); });
+                [&] { return rbf::plain::expansion_value(wt, c, w.d, w.n, x, w.sigma); });
       })->UseManualTime()->Unit(benchmark::kMillisecond);
     }
     for (const Workload& w : kNormWorkloads) {
@@ -319,7 +304,7 @@ void register_all() {
         const double* wt = in.weights.data();
         measure(state, name, static_cast<double>(w.n) * w.n, args, nullptr,
                 [&] { return path.norm(wt, c, w.d, w.n, w.sigma); },
-                [&] { return rbf::paths::expansion_norm_plain(wt, c, w.d, w.n, w.sigma); });
+                [&] { return rbf::plain::expansion_norm(wt, c, w.d, w.n, w.sigma); });
       })->UseManualTime()->Unit(benchmark::kMillisecond);
     }
   }

@@ -15,7 +15,8 @@
 #include <vector>
 
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_gram.h"
+#include "rbf_plain_loops.h"
 #include "last_rows.h"
 #include "seconds.h"
 
@@ -64,7 +65,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
     });
     benchmark::DoNotOptimize(symmetric.data());
     plain_s += seconds([&] {
-      rbf::paths::kernel_matrix_columns_on(rbf::paths::kernel_values_plain, a.data(), w.d, w.m,
+      rbf::paths::kernel_matrix_columns_on(rbf::plain::kernel_values, a.data(), w.d, w.m,
                                            b.data(), 0, w.m, w.sigma, plain.data());
     });
     benchmark::DoNotOptimize(plain.data());

@@ -1,6 +1,7 @@
 function soak(calls)
   % A long session: `calls` calls (default a million) cycling through valid
-  % calls of all three plug-ins and refusals of every kind, each checked.
+  % calls of every plug-in of plugin_table (tests/octave) and refusals of
+  % every kind, each checked.
   % Prints calls per second and the resident memory (VmRSS) after a warm-up
   % and at every quarter; fails if memory grows by 4 MiB or more, which a
   % leak of even a few bytes a call would exceed.
@@ -16,10 +17,14 @@ function soak(calls)
     @rbfeval,      {w, C, x, 7.5, 0.9}
     @rbfmagnitude, {w, C, 12, 1.7}
     @rbfmagnitude, {w(1:3), C(1:2, 1:3), 3, NaN}
+    @rbfevalpoints, {w, C, C(:, 1:9) + 0.25, 40, 2.1}
+    @rbfevalpoints, {w, C, zeros(8, 0), 3, 1.1}
+    @rbfgram,      {C(:, 1:6), C(:, 3:9), 1.9}
+    @rbfgram,      {C(:, 1:7), C(:, 1:7), 0.8}
   };
-  expected = zeros(1, rows(valid));
+  expected = cell(1, rows(valid));
   for k = 1:rows(valid)
-    expected(k) = valid{k, 1}(valid{k, 2}{:});
+    expected{k} = valid{k, 1}(valid{k, 2}{:});
   end
   refusals = {
     @rbfpair,      {single(x), x, 1},                  'rbfpair:invalidType'
@@ -31,7 +36,16 @@ function soak(calls)
     @rbfmagnitude, {w, C, 41, 1},                      'rbfmagnitude:countTooLarge'
     @rbfmagnitude, {w, C, {3}, 1},                     'rbfmagnitude:invalidType'
     @rbfmagnitude, {w, zeros(0, 2^31), 0, 1},          'rbfmagnitude:tooLarge'
+    @rbfevalpoints, {w, C, x.', 3, 1},                 'rbfevalpoints:dimensionMismatch'
+    @rbfevalpoints, {w, C, x, 3, 'a'},                 'rbfevalpoints:invalidType'
+    @rbfgram,      {C, C(1:3, :), 1},                  'rbfgram:dimensionMismatch'
+    @rbfgram,      {C, C, []},                         'rbfgram:emptyScalar'
   };
+  plugins = plugin_table();
+  exercised = cellfun(@func2str, [valid(:, 1); refusals(:, 1)], 'UniformOutput', false);
+  if ~all(ismember({plugins.name}, exercised))
+    error('soak: no calls of %s', strjoin(setdiff({plugins.name}, exercised), ', '));
+  end
   mix = [num2cell(1:rows(valid)), num2cell(-(1:rows(refusals)))];  % > 0 valid, < 0 refusal
   cycle = numel(mix);
 
@@ -44,8 +58,9 @@ function soak(calls)
     k = mix{mod(i - 1, cycle) + 1};
     if k > 0
       v = valid{k, 1}(valid{k, 2}{:});
-      if ~(v == expected(k) || (isnan(v) && isnan(expected(k))))
-        error('call %d: %.17g, expected %.17g', i, v, expected(k));
+      e = expected{k};
+      if ~(isequal(size(v), size(e)) && all((v(:) == e(:)) | (isnan(v(:)) & isnan(e(:)))))
+        error('call %d: %s, expected %s', i, mat2str(v, 17), mat2str(e, 17));
       end
     else
       try

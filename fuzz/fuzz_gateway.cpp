@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins.h"
 #include "reference.h"
 #include "test_host.h"
 
@@ -357,27 +358,33 @@ Expectation expect_magnitude(const std::vector<Argument>& a, const std::vector<b
   return e;
 }
 
+// Each plug-in's expectations, beside its row of the test host's table
+// (tests/host/plugins.h), which gives its inputs.
 struct Plugin {
   const char* name;
-  int inputs;
-  const char* inputs_message;
   Expectation (*expect)(const std::vector<Argument>&, const std::vector<bool>&);
   std::vector<bool> scalar;  // per argument: count or sigma
 };
 
 const Plugin kPlugins[] = {
-    {"rbfpair", 3, " 3 inputs required.", expect_pair, {false, false, true}},
-    {"rbfeval", 5, " 5 inputs required.", expect_eval, {false, false, false, true, true}},
-    {"rbfmagnitude", 4, " 4 inputs required.", expect_magnitude, {false, false, true, true}},
-    {"rbfevalpoints", 5, " 5 inputs required.", expect_points, {false, false, false, true, true}},
-    {"rbfgram", 3, " 3 inputs required.", expect_gram, {false, false, true}},
+    {"rbfpair", expect_pair, {false, false, true}},
+    {"rbfeval", expect_eval, {false, false, false, true, true}},
+    {"rbfmagnitude", expect_magnitude, {false, false, true, true}},
+    {"rbfevalpoints", expect_points, {false, false, false, true, true}},
+    {"rbfgram", expect_gram, {false, false, true}},
 };
 
 const Plugin& this_plugin() {
   for (const Plugin& p : kPlugins) {
     if (std::strcmp(p.name, RBF_FUZZ_NAME) == 0) return p;
   }
-  finding("no such plug-in");
+  finding("no expectations for this plug-in in fuzz_gateway.cpp");
+}
+
+const testhost::PluginRow& this_row() {
+  const testhost::PluginRow* row = testhost::plugin_row(RBF_FUZZ_NAME);
+  if (row == nullptr) finding("no row for this plug-in in tests/host/plugins.h");
+  return *row;
 }
 
 // A count or sigma of the right kind is read as soon as it passed its own
@@ -427,9 +434,10 @@ void trace(int nlhs, const std::vector<Argument>& args, const testhost::Outcome&
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
   const Plugin& plugin = this_plugin();
+  const testhost::PluginRow& row = this_row();
 
   const uint8_t arity = in.ConsumeIntegral<uint8_t>();
-  int nrhs = plugin.inputs;
+  int nrhs = row.inputs;
   int nlhs = 1;
   if (arity >= 224) {
     nrhs = arity % (kMaxArguments + 1);
@@ -441,7 +449,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (first_twice) args[1] = args[0];
 
   Expectation expected;
-  const bool arity_ok = nrhs == plugin.inputs && nlhs == 1;
+  const bool arity_ok = nrhs == row.inputs && nlhs == 1;
   if (arity_ok) {
     give_hollow_scalars_their_first(args, plugin, in);
     expected = plugin.expect(args, plugin.scalar);
@@ -480,7 +488,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (std::getenv("RBF_FUZZ_TRACE") != nullptr) trace(nlhs, args, out);
 
   if (!arity_ok) {
-    const char* message = nrhs != plugin.inputs ? plugin.inputs_message : " 1 output required.";
+    const char* message = nrhs != row.inputs ? row.inputs_message : " 1 output required.";
     if (out.ok || !out.identifier.empty() || out.message != message) {
       finding("nlhs=" + std::to_string(nlhs) + " nrhs=" + std::to_string(nrhs) + " gave '" +
               out.identifier + "' " + out.message);

@@ -97,7 +97,14 @@ SEEDS = {
     },
 }
 
-root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "corpus")
+here = os.path.dirname(os.path.abspath(__file__))
+with open(os.path.join(here, "..", "build-settings.txt")) as settings:
+    plugins = [line.split(":", 1)[1].strip() for line in settings if line.startswith("plugin:")]
+if sorted(plugins) != sorted(SEEDS):
+    raise SystemExit("make_seeds.py: seeds for %s, but build-settings.txt lists %s"
+                     % (sorted(SEEDS), sorted(plugins)))
+
+root = os.path.join(here, "corpus")
 for plugin, seeds in SEEDS.items():
     os.makedirs(os.path.join(root, plugin), exist_ok=True)
     for name, data in seeds.items():

@@ -210,6 +210,38 @@ inline void require_rows(const char* plugin, const mxArray* a, const char* name,
   }
 }
 
+// The arguments of an expansion, f = sum_i w_i k(c_i, .): weights (prhs[0])
+// and centers (prhs[1]), then the point argument where the call has one
+// (prhs[2], named `points`; nullptr: none), then count and sigma. Read in
+// this one order: the types of weights, centers, the points, count and
+// sigma, then the rows, columns and elements of centers.
+struct Expansion {
+  const double* weights;
+  const double* centers;
+  const double* points;  // nullptr where the call has no point argument
+  int32_t count;         // as given, truncated toward zero (count_from_scalar)
+  double sigma;
+  int32_t d;             // the rows of centers
+  int32_t columns;       // the columns of centers
+  // The terms in use where a count beyond the columns is capped.
+  int32_t capped_count() const { return count < columns ? count : columns; }
+};
+
+inline Expansion expansion_arguments(const char* plugin, const mxArray* const prhs[],
+                                     const char* points) {
+  Expansion e;
+  e.weights = real_double_data(plugin, prhs[0], "weights");
+  e.centers = real_double_data(plugin, prhs[1], "centers");
+  const int after = points != nullptr ? 3 : 2;
+  e.points = points != nullptr ? real_double_data(plugin, prhs[2], points) : nullptr;
+  e.count = count_from_scalar(scalar_value(plugin, prhs[after], "count"));
+  e.sigma = scalar_value(plugin, prhs[after + 1], "sigma");
+  e.d = row_count(plugin, prhs[1], "centers");
+  e.columns = column_count(plugin, prhs[1], "centers");
+  check_element_count(plugin, prhs[1], "centers");
+  return e;
+}
+
 // Ends the call the host's way if the user pressed Ctrl-C; returns otherwise.
 // MATLAB's pending flag is left set, so that MATLAB also handles the Ctrl-C
 // as its own once the call has ended (untested here).

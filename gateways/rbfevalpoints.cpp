@@ -12,20 +12,13 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   static const char kName[] = "rbfevalpoints";
   g::check_arity(nlhs, nrhs, 5, " 5 inputs required.");
 
-  const double* weights = g::real_double_data(kName, prhs[0], "weights");
-  const double* centers = g::real_double_data(kName, prhs[1], "centers");
-  const double* points = g::real_double_data(kName, prhs[2], "X");
-  const int32_t count = g::count_from_scalar(g::scalar_value(kName, prhs[3], "count"));
-  const double sigma = g::scalar_value(kName, prhs[4], "sigma");
-  const int32_t columns = g::column_count(kName, prhs[1], "centers");
-  const int32_t d = g::row_count(kName, prhs[1], "centers");
-  g::check_element_count(kName, prhs[1], "centers");
+  const g::Expansion e = g::expansion_arguments(kName, prhs, "X");
   // X's own element offsets are 64-bit in the kernel: only its columns,
   // which count the result's values, are held to 32 bits.
   const int32_t m = g::column_count(kName, prhs[2], "X");
-  g::require_rows(kName, prhs[2], "X", d, "centers");
+  g::require_rows(kName, prhs[2], "X", e.d, "centers");
 
-  const int32_t n = count < columns ? count : columns;
+  const int32_t n = e.capped_count();
   if (n >= 1) g::require_values(kName, prhs[0], "weights", n, "the terms in use");
 
   double* values = g::return_row(kName, plhs, m, "the columns of 'X'");
@@ -38,8 +31,8 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
     });
     return;
   }
-  g::in_interruptible_chunks(kName, int64_t{m} * n, d, [&](int64_t first, int64_t last) {
-    rbf::expansion_value_at_points_terms(weights, centers, d, n, points, first, last, sigma,
-                                         values);
+  g::in_interruptible_chunks(kName, int64_t{m} * n, e.d, [&](int64_t first, int64_t last) {
+    rbf::expansion_value_at_points_terms(e.weights, e.centers, e.d, n, e.points, first, last,
+                                         e.sigma, values);
   });
 }

@@ -11,27 +11,21 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   static const char kName[] = "rbfmagnitude";
   g::check_arity(nlhs, nrhs, 4, " 4 inputs required.");
 
-  const double* weights = g::real_double_data(kName, prhs[0], "weights");
-  const double* centers = g::real_double_data(kName, prhs[1], "centers");
-  const int32_t n = g::count_from_scalar(g::scalar_value(kName, prhs[2], "count"));
-  const double sigma = g::scalar_value(kName, prhs[3], "sigma");
-  const int32_t d = g::row_count(kName, prhs[1], "centers");
-  const int32_t columns = g::column_count(kName, prhs[1], "centers");
-  g::check_element_count(kName, prhs[1], "centers");
-
-  if (n > columns) {
+  const g::Expansion e = g::expansion_arguments(kName, prhs, nullptr);
+  const int32_t n = e.count;
+  if (n > e.columns) {
     g::refuse(kName, "countTooLarge",
               "Argument 'count' asks for %d term%s but 'centers' has %d column%s.",
-              static_cast<int>(n), g::plural(n), static_cast<int>(columns), g::plural(columns));
+              static_cast<int>(n), g::plural(n), static_cast<int>(e.columns), g::plural(e.columns));
   }
   g::require_values(kName, prhs[0], "weights", n, "the terms in use");
 
   // The n*n pairs in the norm's order, row after row.
   double total = 0.0;
-  g::in_interruptible_chunks(kName, n > 0 ? int64_t{n} * n : 0, d,
+  g::in_interruptible_chunks(kName, n > 0 ? int64_t{n} * n : 0, e.d,
                              [&](int64_t first, int64_t last) {
-                               total = rbf::expansion_norm_terms(weights, centers, d, n, first,
-                                                                 last, sigma, total);
+                               total = rbf::expansion_norm_terms(e.weights, e.centers, e.d, n,
+                                                                 first, last, e.sigma, total);
                              });
   g::return_scalar(plhs, g::in_default_fp([&] { return rbf::norm_from_total(total); }));
 }

@@ -1,20 +1,21 @@
-// The block algorithm over AVX2 lanes: 4 centers a vector. Compiled for AVX2
-// and FMA (the correctly rounded exp's exact products) whatever the build's baseline (a target attribute, so that mkoctfile and
-// mex builds, which pass one set of flags to every file, need nothing
-// more); the dispatch takes it only where the CPU check says the CPU
-// and OS run it.
+// The block algorithm over AVX2 lanes: 4 centers a vector. What they need,
+// stated here alone: built for x86-64 with GCC or clang; compiled for AVX2
+// and FMA (the correctly rounded exp's exact products) whatever the build's
+// baseline (a target attribute, so that mkoctfile and mex builds, which pass
+// one set of flags to every file, need nothing more); taken only where the
+// CPU check says the CPU and OS run both.
 #include "rbf_compiler.h"
 
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_lanes.h"
 
-#if RBF_HAVE_AVX2_LANES
+#define RBF_LANES_TARGET "avx2,fma"
 
-#include <cmath>
+#if !defined(RBF_PORTABLE_ONLY) && RBF_CPU_CHECK_X86
+
 #include <immintrin.h>
 
-#include "rbf_kernel.h"
 
-RBF_TARGET_BEGIN("avx2,fma")
+RBF_TARGET_BEGIN(RBF_LANES_TARGET)
 
 namespace rbf {
 namespace avx2 {
@@ -22,8 +23,6 @@ namespace avx2 {
 struct Lanes {
   using V = __m256d;
   static constexpr int kWidth = 4;
-  static constexpr int kGroupsInFlight = 4;
-  static constexpr int kGroupsInFlightManyCoordinates = 2;
   static V zero() { return _mm256_setzero_pd(); }
   static V broadcast(double a) { return _mm256_set1_pd(a); }
   static V load(const double* p) { return _mm256_loadu_pd(p); }
@@ -75,13 +74,10 @@ struct Lanes {
     rows[2] = _mm256_permute2f128_pd(t0, t2, 0x31);
     rows[3] = _mm256_permute2f128_pd(t1, t3, 0x31);
   }
-  // Writes the kernel values known without exp (1 at a zero argument, +0 at
-  // or below the underflow argument, +0 as a placeholder elsewhere) and
-  // returns the lanes that still need exp: NaN and everything in between.
-  static unsigned exact_kernel_values(V arg, double* kv) {
+  static unsigned lanes_needing_exp(V arg, double* kv) {
     const V at_zero = _mm256_cmp_pd(arg, _mm256_setzero_pd(), _CMP_EQ_OQ);
     const V underflows =
-        _mm256_cmp_pd(arg, _mm256_set1_pd(paths::kExpUnderflowArgument), _CMP_LE_OQ);
+        _mm256_cmp_pd(arg, _mm256_set1_pd(kKernelExpZeroArgument), _CMP_LE_OQ);
     _mm256_storeu_pd(kv, _mm256_and_pd(at_zero, _mm256_set1_pd(1.0)));
     return ~static_cast<unsigned>(_mm256_movemask_pd(_mm256_or_pd(at_zero, underflows))) &
            0xfu;
@@ -95,6 +91,10 @@ struct Lanes {
 
 RBF_TARGET_END
 
-RBF_LANE_PATH(avx2)
+RBF_LANE_PATH(avx2, RBF_LANES_TARGET, 0)
 
-#endif  // RBF_HAVE_AVX2_LANES
+#else
+
+RBF_NO_LANE_PATH(avx2)
+
+#endif

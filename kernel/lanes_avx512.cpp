@@ -1,14 +1,16 @@
-// The block algorithm over AVX-512 lanes: 8 centers a vector. Compiled for
+// The block algorithm over AVX-512 lanes: 8 centers a vector. What they
+// need, stated here alone: built for x86-64 with GCC or clang; compiled for
 // AVX-512F and AVX-512VL whatever the build's baseline (a target attribute,
-// as in lanes_avx2.cpp); the dispatch takes it only where the CPU check says
-// the CPU and OS run it, and only beyond 8 coordinates.
+// as in lanes_avx2.cpp); taken only where the CPU check says the CPU and OS
+// run both, and only from paths::kManyCoordinates coordinates on (below,
+// they measured no faster than AVX2: doc/performance.md).
 #include "rbf_compiler.h"
 
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_lanes.h"
 
-#if RBF_HAVE_AVX512_LANES
+#define RBF_LANES_TARGET "avx512f,avx512vl"
 
-#include <cmath>
+#if !defined(RBF_PORTABLE_ONLY) && RBF_CPU_CHECK_X86
 
 // GCC 12's AVX-512 intrinsics start some results from a deliberately
 // undefined vector, which its own -W(maybe-)uninitialized reports at every use.
@@ -19,9 +21,8 @@
 #endif
 #include <immintrin.h>
 
-#include "rbf_kernel.h"
 
-RBF_TARGET_BEGIN("avx512f,avx512vl")
+RBF_TARGET_BEGIN(RBF_LANES_TARGET)
 
 namespace rbf {
 namespace avx512 {
@@ -29,8 +30,6 @@ namespace avx512 {
 struct Lanes {
   using V = __m512d;
   static constexpr int kWidth = 8;
-  static constexpr int kGroupsInFlight = 4;
-  static constexpr int kGroupsInFlightManyCoordinates = 2;
   static V zero() { return _mm512_setzero_pd(); }
   static V broadcast(double a) { return _mm512_set1_pd(a); }
   static V load(const double* p) { return _mm512_loadu_pd(p); }
@@ -100,13 +99,10 @@ RBF_UNROLL(8)
       rows[c + 4] = _mm512_shuffle_f64x2(u[c], u[c + 4], 0xee);
     }
   }
-  // Writes the kernel values known without exp (1 at a zero argument, +0 at
-  // or below the underflow argument, +0 as a placeholder elsewhere) and
-  // returns the lanes that still need exp: NaN and everything in between.
-  static unsigned exact_kernel_values(V arg, double* kv) {
+  static unsigned lanes_needing_exp(V arg, double* kv) {
     const __mmask8 at_zero = _mm512_cmp_pd_mask(arg, _mm512_setzero_pd(), _CMP_EQ_OQ);
     const __mmask8 underflows =
-        _mm512_cmp_pd_mask(arg, _mm512_set1_pd(paths::kExpUnderflowArgument), _CMP_LE_OQ);
+        _mm512_cmp_pd_mask(arg, _mm512_set1_pd(kKernelExpZeroArgument), _CMP_LE_OQ);
     _mm512_storeu_pd(kv, _mm512_maskz_mov_pd(at_zero, _mm512_set1_pd(1.0)));
     return ~static_cast<unsigned>(at_zero | underflows) & 0xffu;
   }
@@ -123,6 +119,10 @@ RBF_TARGET_END
 #pragma GCC diagnostic pop
 #endif
 
-RBF_LANE_PATH(avx512)
+RBF_LANE_PATH(avx512, RBF_LANES_TARGET, paths::kManyCoordinates)
 
-#endif  // RBF_HAVE_AVX512_LANES
+#else
+
+RBF_NO_LANE_PATH(avx512)
+
+#endif

@@ -1,16 +1,13 @@
 // The block algorithm over NEON lanes: 2 centers a vector. NEON (Advanced
-// SIMD) is the aarch64 baseline, so this path runs on every aarch64 CPU.
+// SIMD) is the aarch64 baseline, so this path, built for every aarch64
+// target, runs on every aarch64 CPU.
 #include "rbf_compiler.h"
 
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_lanes.h"
 
-#if RBF_HAVE_NEON_LANES
+#if !defined(RBF_PORTABLE_ONLY) && (defined(__aarch64__) || defined(_M_ARM64))
 
 #include <arm_neon.h>
-
-#include <cmath>
-
-#include "rbf_kernel.h"
 
 namespace rbf {
 namespace neon {
@@ -18,8 +15,6 @@ namespace neon {
 struct Lanes {
   using V = float64x2_t;
   static constexpr int kWidth = 2;
-  static constexpr int kGroupsInFlight = 4;
-  static constexpr int kGroupsInFlightManyCoordinates = 2;
   static V zero() { return vdupq_n_f64(0.0); }
   static V broadcast(double a) { return vdupq_n_f64(a); }
   static V load(const double* p) { return vld1q_f64(p); }
@@ -63,12 +58,9 @@ struct Lanes {
     rows[1] = vzip2q_f64(rows[0], rows[1]);
     rows[0] = first;
   }
-  // Writes the kernel values known without exp (1 at a zero argument, +0 at
-  // or below the underflow argument, +0 as a placeholder elsewhere) and
-  // returns the lanes that still need exp: NaN and everything in between.
-  static unsigned exact_kernel_values(V arg, double* kv) {
+  static unsigned lanes_needing_exp(V arg, double* kv) {
     const uint64x2_t at_zero = vceqzq_f64(arg);
-    const uint64x2_t underflows = vcleq_f64(arg, vdupq_n_f64(paths::kExpUnderflowArgument));
+    const uint64x2_t underflows = vcleq_f64(arg, vdupq_n_f64(kKernelExpZeroArgument));
     const uint64x2_t one = vreinterpretq_u64_f64(vdupq_n_f64(1.0));
     vst1q_f64(kv, vreinterpretq_f64_u64(vandq_u64(at_zero, one)));
     const uint64x2_t known = vorrq_u64(at_zero, underflows);
@@ -81,6 +73,10 @@ struct Lanes {
 }  // namespace neon
 }  // namespace rbf
 
-RBF_LANE_PATH(neon)
+RBF_LANE_PATH(neon, "", 0)
 
-#endif  // RBF_HAVE_NEON_LANES
+#else
+
+RBF_NO_LANE_PATH(neon)
+
+#endif

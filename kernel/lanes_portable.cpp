@@ -5,19 +5,10 @@
 // vector instructions of the build's baseline.
 #include "rbf_compiler.h"
 
-#include <cmath>
-
-#include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_lanes.h"
 
 #ifndef RBF_PORTABLE_WIDTH
 #define RBF_PORTABLE_WIDTH 2
-#endif
-#ifndef RBF_PORTABLE_GROUPS
-#define RBF_PORTABLE_GROUPS 4
-#endif
-#ifndef RBF_PORTABLE_GROUPS_MANY
-#define RBF_PORTABLE_GROUPS_MANY 2
 #endif
 
 namespace rbf {
@@ -25,8 +16,6 @@ namespace portable {
 
 struct Lanes {
   static constexpr int kWidth = RBF_PORTABLE_WIDTH;
-  static constexpr int kGroupsInFlight = RBF_PORTABLE_GROUPS;
-  static constexpr int kGroupsInFlightManyCoordinates = RBF_PORTABLE_GROUPS_MANY;
   struct V {
     double lane[kWidth];
   };
@@ -116,15 +105,12 @@ struct Lanes {
       }
     }
   }
-  // Writes the kernel values known without exp (1 at a zero argument, +0 at
-  // or below the underflow argument, +0 as a placeholder elsewhere) and
-  // returns the lanes that still need exp: NaN and everything in between.
   // No branches: a compare is a 0 or 1, the kernel value its conversion.
-  static unsigned exact_kernel_values(V arg, double* kv) {
+  static unsigned lanes_needing_exp(V arg, double* kv) {
     unsigned known = 0;
     for (int l = 0; l < kWidth; ++l) {
       const bool at_zero = arg.lane[l] == 0.0;
-      const bool underflows = arg.lane[l] <= paths::kExpUnderflowArgument;
+      const bool underflows = arg.lane[l] <= kKernelExpZeroArgument;
       kv[l] = static_cast<double>(at_zero);
       known |= static_cast<unsigned>(at_zero | underflows) << l;
     }
@@ -148,4 +134,4 @@ struct Lanes {
 }  // namespace portable
 }  // namespace rbf
 
-RBF_LANE_PATH(portable)
+RBF_LANE_PATH(portable, "", 0)

@@ -1,15 +1,13 @@
 // The block algorithm over SSE2 lanes: 2 centers a vector. SSE2 is the
-// x86-64 baseline, so this path runs on every x86-64 CPU.
+// x86-64 baseline, so this path, built for x86-64 with GCC or clang, runs
+// on every x86-64 CPU.
 #include "rbf_compiler.h"
 
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_lanes.h"
 
-#if RBF_HAVE_SSE2_LANES
+#if !defined(RBF_PORTABLE_ONLY) && defined(__x86_64__) && defined(__GNUC__)
 
-#include <cmath>
 #include <emmintrin.h>
-
-#include "rbf_kernel.h"
 
 namespace rbf {
 namespace sse2 {
@@ -17,8 +15,6 @@ namespace sse2 {
 struct Lanes {
   using V = __m128d;
   static constexpr int kWidth = 2;
-  static constexpr int kGroupsInFlight = 4;
-  static constexpr int kGroupsInFlightManyCoordinates = 2;
   static V zero() { return _mm_setzero_pd(); }
   static V broadcast(double a) { return _mm_set1_pd(a); }
   static V load(const double* p) { return _mm_loadu_pd(p); }
@@ -51,12 +47,9 @@ struct Lanes {
     rows[1] = _mm_unpackhi_pd(rows[0], rows[1]);
     rows[0] = first;
   }
-  // Writes the kernel values known without exp (1 at a zero argument, +0 at
-  // or below the underflow argument, +0 as a placeholder elsewhere) and
-  // returns the lanes that still need exp: NaN and everything in between.
-  static unsigned exact_kernel_values(V arg, double* kv) {
+  static unsigned lanes_needing_exp(V arg, double* kv) {
     const V at_zero = _mm_cmpeq_pd(arg, _mm_setzero_pd());
-    const V underflows = _mm_cmple_pd(arg, _mm_set1_pd(paths::kExpUnderflowArgument));
+    const V underflows = _mm_cmple_pd(arg, _mm_set1_pd(kKernelExpZeroArgument));
     _mm_storeu_pd(kv, _mm_and_pd(at_zero, _mm_set1_pd(1.0)));
     return ~static_cast<unsigned>(_mm_movemask_pd(_mm_or_pd(at_zero, underflows))) & 0x3u;
   }
@@ -67,6 +60,10 @@ struct Lanes {
 }  // namespace sse2
 }  // namespace rbf
 
-RBF_LANE_PATH(sse2)
+RBF_LANE_PATH(sse2, "", 0)
 
-#endif  // RBF_HAVE_SSE2_LANES
+#else
+
+RBF_NO_LANE_PATH(sse2)
+
+#endif

@@ -8,7 +8,9 @@
 #include <cstddef>
 
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_exp.h"
+#include "rbf_pair_rows.h"
+#include "rbf_plain_loops.h"
 
 namespace rbf {
 namespace {
@@ -41,11 +43,10 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
   return kernel_exp(-u);
 }
 
-namespace paths {
+namespace plain {
 
-double expansion_value_terms_plain(const double* weights, const double* centers, int32_t d,
-                                   int32_t j0, int32_t j1, const double* x, double sigma,
-                                   double sum) {
+double value_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
+                   int32_t j1, const double* x, double sigma, double sum) {
   const std::ptrdiff_t stride = column_stride(d);
   for (int32_t i = j0; i < j1; ++i) {
     double term = gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
@@ -55,9 +56,8 @@ double expansion_value_terms_plain(const double* weights, const double* centers,
   return sum;
 }
 
-double expansion_norm_terms_plain(const double* weights, const double* centers, int32_t d,
-                                  int32_t n, int64_t p0, int64_t p1, double sigma,
-                                  double total) {
+double norm_terms(const double* weights, const double* centers, int32_t d, int32_t n,
+                  int64_t p0, int64_t p1, double sigma, double total) {
   const std::ptrdiff_t stride = column_stride(d);
   return over_rows_of_pairs(n, p0, p1, total, [=](double t, int32_t i, int32_t j0, int32_t j1) {
     const double wi = weights[i];
@@ -71,20 +71,19 @@ double expansion_norm_terms_plain(const double* weights, const double* centers, 
   });
 }
 
-double expansion_value_plain(const double* weights, const double* centers, int32_t d,
-                             int32_t n, const double* x, double sigma) {
-  return expansion_value_terms_plain(weights, centers, d, 0, n, x, sigma, 0.0);
+double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n,
+                       const double* x, double sigma) {
+  return value_terms(weights, centers, d, 0, n, x, sigma, 0.0);
 }
 
-double expansion_norm_plain(const double* weights, const double* centers, int32_t d,
-                            int32_t n, double sigma) {
+double expansion_norm(const double* weights, const double* centers, int32_t d, int32_t n,
+                      double sigma) {
   if (n <= 0) return 0.0;
-  return std::sqrt(
-      expansion_norm_terms_plain(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
+  return std::sqrt(norm_terms(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
 }
 
-void kernel_values_plain(const double* centers, int32_t d, int32_t n, const double* x,
-                         double sigma, double* values) {
+void kernel_values(const double* centers, int32_t d, int32_t n, const double* x, double sigma,
+                   double* values) {
   const int32_t stride = column_stride(d);
   int32_t offset = 0;
   for (int32_t i = 0; i < n; ++i) {
@@ -93,14 +92,9 @@ void kernel_values_plain(const double* centers, int32_t d, int32_t n, const doub
   }
 }
 
-void kernel_exps_plain(const double* args, int32_t count, double* out) {
+void kernel_exps(const double* args, int32_t count, double* out) {
   for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
 }
 
-PathFunctions plain_path() {
-  return {"plain", 1, expansion_value_plain, expansion_norm_plain, expansion_value_terms_plain,
-          expansion_norm_terms_plain, kernel_values_plain, kernel_exps_plain};
-}
-
-}  // namespace paths
+}  // namespace plain
 }  // namespace rbf

@@ -4,7 +4,7 @@
 
 #include "rbf_cpu_features.h"
 
-#if RBF_HAVE_AVX2_LANES
+#if RBF_CPU_CHECK_X86
 #include <cpuid.h>
 #endif
 #if RBF_SYSTEM_CPU_FEATURES_WINDOWS
@@ -32,7 +32,7 @@
 namespace rbf {
 namespace cpu {
 
-#if RBF_HAVE_AVX2_LANES
+#if RBF_CPU_CHECK_X86
 
 // XCR0: the register state the OS saves across context switches.
 constexpr unsigned kSseAvxState = 0x06u;           // bits 1, 2: XMM, YMM upper halves
@@ -53,15 +53,17 @@ Features features_by_cpuid() {
   __asm__("xgetbv" : "=a"(xcr0_low), "=d"(xcr0_high) : "c"(0));
   if ((xcr0_low & kSseAvxState) != kSseAvxState) return {};
   Features found;
-  found.fma = (ecx & bit_FMA) != 0;
+  if ((ecx & bit_FMA) != 0) found.present |= kFma;
   __cpuid_count(7, 0, eax, ebx, ecx, edx);
-  found.avx2 = (ebx & bit_AVX2) != 0;
-  found.avx512 = (ebx & bit_AVX512F) != 0 && (ebx & bit_AVX512VL) != 0 &&
-                 (xcr0_low & kAvx512State) == kAvx512State;
+  if ((ebx & bit_AVX2) != 0) found.present |= kAvx2;
+  if ((xcr0_low & kAvx512State) == kAvx512State) {
+    if ((ebx & bit_AVX512F) != 0) found.present |= kAvx512f;
+    if ((ebx & bit_AVX512VL) != 0) found.present |= kAvx512vl;
+  }
   return found;
 }
 
-#endif  // RBF_HAVE_AVX2_LANES
+#endif  // RBF_CPU_CHECK_X86
 
 #if RBF_SYSTEM_CPU_FEATURES_GLIBC
 // What glibc's dynamic loader found when the process started, read through
@@ -69,9 +71,10 @@ Features features_by_cpuid() {
 // XCR0 test, the same questions as above.
 Features features_by_system() {
   Features found;
-  found.avx2 = CPU_FEATURE_ACTIVE(AVX2);
-  found.fma = CPU_FEATURE_ACTIVE(FMA);
-  found.avx512 = CPU_FEATURE_ACTIVE(AVX512F) && CPU_FEATURE_ACTIVE(AVX512VL);
+  if (CPU_FEATURE_ACTIVE(AVX2)) found.present |= kAvx2;
+  if (CPU_FEATURE_ACTIVE(FMA)) found.present |= kFma;
+  if (CPU_FEATURE_ACTIVE(AVX512F)) found.present |= kAvx512f;
+  if (CPU_FEATURE_ACTIVE(AVX512VL)) found.present |= kAvx512vl;
   return found;
 }
 #elif RBF_SYSTEM_CPU_FEATURES_WINDOWS
@@ -88,18 +91,19 @@ Features features_by_system() {
 #endif
 Features features_by_system() {
   Features found;
-  found.avx2 = IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0;
-  if (found.avx2) {
+  if (IsProcessorFeaturePresent(PF_AVX2_INSTRUCTIONS_AVAILABLE) != 0) {
+    found.present |= kAvx2;
     // No record of FMA either; the OS saves the YMM state it uses wherever
     // it reports AVX2, so leaf 1's bit answers (one CPUID, on such CPUs only).
     unsigned eax, ebx, ecx, edx;
     __cpuid(1, eax, ebx, ecx, edx);
-    found.fma = (ecx & bit_FMA) != 0;
+    if ((ecx & bit_FMA) != 0) found.present |= kFma;
   }
   if (IsProcessorFeaturePresent(PF_AVX512F_INSTRUCTIONS_AVAILABLE) != 0) {
+    found.present |= kAvx512f;
     unsigned eax, ebx, ecx, edx;
     __cpuid_count(7, 0, eax, ebx, ecx, edx);
-    found.avx512 = (ebx & bit_AVX512VL) != 0;
+    if ((ebx & bit_AVX512VL) != 0) found.present |= kAvx512vl;
   }
   return found;
 }
@@ -108,7 +112,7 @@ Features features_by_system() {
 Features features() {
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
   return features_by_system();
-#elif RBF_HAVE_AVX2_LANES
+#elif RBF_CPU_CHECK_X86
   return features_by_cpuid();
 #else
   return {};

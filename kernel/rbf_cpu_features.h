@@ -1,21 +1,27 @@
-// The CPU check: which of the lane sets that need asking this CPU runs, and
-// whether the OS saves their registers. Asked afresh on every call (nothing
-// is kept). Where the system keeps a record of the features it found (glibc's
-// loader from 2.33 on, Windows), that is read, a few ns; elsewhere CPUID and
-// XGETBV are asked, which a virtual machine's hypervisor answers
-// (microseconds).
+// The CPU check: which optional features this CPU has and the OS saves the
+// registers of, for the lane sets that need asking. Asked afresh on every
+// call (nothing is kept). Where the system keeps a record of the features it
+// found (glibc's loader from 2.33 on, Windows), that is read; elsewhere CPUID
+// and XGETBV are asked, which a virtual machine's hypervisor answers (the
+// costs of each way: doc/performance.md).
 #ifndef RBF_CPU_FEATURES_H
 #define RBF_CPU_FEATURES_H
 
 #include <cstdint>
 
-#include "rbf_kernel_paths.h"
+// Where the CPU can be asked: x86-64 with GCC or clang (CPUID and XGETBV in
+// their form). Elsewhere no lanes need asking, and every answer is no.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define RBF_CPU_CHECK_X86 1
+#else
+#define RBF_CPU_CHECK_X86 0
+#endif
 
-#if RBF_HAVE_AVX2_LANES && defined(__GLIBC__) && \
+#if RBF_CPU_CHECK_X86 && defined(__GLIBC__) && \
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
 #define RBF_HAVE_SYSTEM_CPU_FEATURES 1
 #define RBF_SYSTEM_CPU_FEATURES_GLIBC 1
-#elif RBF_HAVE_AVX2_LANES && defined(_WIN32)
+#elif RBF_CPU_CHECK_X86 && defined(_WIN32)
 #define RBF_HAVE_SYSTEM_CPU_FEATURES 1
 #define RBF_SYSTEM_CPU_FEATURES_WINDOWS 1
 #else
@@ -25,30 +31,60 @@
 namespace rbf {
 namespace cpu {
 
-// The fewest kernel values for which a call asks (rbf_bench's small-call
-// table and CPU check costs): below 256, AVX2 measured 0.75-1.24 of the SSE2
-// lanes' time per call (norms of up to 16 centers mostly slower, values of
-// 16-128 centers 0.88-1.03), no gain worth any check. Where CPUID is asked
-// (2.0-2.3 us a check in a virtual machine here, 20-25 us in others), AVX2
-// saves 0-6 ns per kernel value, less than the check below some thousands.
+// The fewest kernel values for which a call asks: below them the widest
+// lanes gain less than the check costs (doc/performance.md, small calls).
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 constexpr int64_t kWorthAskingFrom = 256;
 #else
 constexpr int64_t kWorthAskingFrom = 4096;
 #endif
 
-// All false where the build has no lanes that need asking.
+// The optional features a lane set may need, each as GCC's and clang's
+// target attribute names it. Each is set only where the CPU has it and the
+// OS saves the registers it uses.
+enum Feature : uint32_t {
+  kAvx2 = 1u << 0,      // "avx2"
+  kFma = 1u << 1,       // "fma" (FMA3)
+  kAvx512f = 1u << 2,   // "avx512f"
+  kAvx512vl = 1u << 3,  // "avx512vl"
+  kUnknownFeature = 1u << 31,
+};
+
+// Whether `text` starts with `name`, followed by a comma or its end.
+constexpr bool starts_with_name(const char* text, const char* name) {
+  for (; *name != '\0'; ++text, ++name) {
+    if (*text != *name) return false;
+  }
+  return *text == ',' || *text == '\0';
+}
+
+// The features a target string such as "avx2,fma" names ("" names none),
+// with kUnknownFeature for any name the CPU check does not answer.
+constexpr uint32_t features_named(const char* target) {
+  uint32_t named = 0;
+  for (const char* at = target; *at != '\0';) {
+    named |= starts_with_name(at, "avx2")       ? kAvx2
+             : starts_with_name(at, "fma")      ? kFma
+             : starts_with_name(at, "avx512f")  ? kAvx512f
+             : starts_with_name(at, "avx512vl") ? kAvx512vl
+                                                : kUnknownFeature;
+    while (*at != ',' && *at != '\0') ++at;
+    if (*at == ',') ++at;
+  }
+  return named;
+}
+
+// The features found; none where the CPU cannot be asked.
 struct Features {
-  bool avx2 = false;
-  bool fma = false;     // FMA3 (the AVX2 lanes' exact products need it too)
-  bool avx512 = false;  // AVX-512F and AVX-512VL, with the opmask and ZMM state saved
+  uint32_t present = 0;
+  constexpr bool has(uint32_t needed) const { return (present & needed) == needed; }
 };
 
 // The dispatch's way of asking: the system's record where there is one.
 Features features();
 
-#if RBF_HAVE_AVX2_LANES
-// The CPU itself: CPUID leaves 1 and 7 and XGETBV, one call for both answers.
+#if RBF_CPU_CHECK_X86
+// The CPU itself: CPUID leaves 1 and 7 and XGETBV, one call for every answer.
 Features features_by_cpuid();
 #endif
 #if RBF_HAVE_SYSTEM_CPU_FEATURES

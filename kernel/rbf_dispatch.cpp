@@ -5,38 +5,29 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
+#include "rbf_pair_rows.h"
+#include "rbf_plain_loops.h"
+
+// The plain loop's row: every build, every CPU, every call.
+RBF_LANE_PATH(plain, "", 0)
 
 namespace rbf {
 namespace paths {
 
-// A new lane set adds its row here, in its place by preference.
-LanePathList lane_paths(const cpu::Features& cpu) {
+// Each lane set's row as its lanes file states it, in order of preference;
+// a new lane set adds its row in its place. Rows of lane sets the build does
+// not hold have no functions and are left out.
+LanePathList lane_paths(const cpu::Features& found) {
   LanePathList list;
-  auto add = [&list](const char* name, PathFunctions (*functions)(), const char* cpu_needs,
-                     bool runs_here, int32_t from_coordinates) {
-    list.rows[list.count++] = {name, functions, cpu_needs, runs_here, from_coordinates};
-  };
-#if RBF_HAVE_AVX512_LANES
-  // Only beyond 8 coordinates, where the blocks change shape: at d = 2 and
-  // on sparse kernels they measured no faster than AVX2.
-  add("avx512", avx512_path, "AVX-512F and AVX-512VL", cpu.avx512, 9);
-#endif
-#if RBF_HAVE_AVX2_LANES
-  add("avx2", avx2_path, "AVX2 and FMA", cpu.avx2 && cpu.fma, 0);
-#endif
-#if RBF_HAVE_SSE2_LANES
-  add("sse2", sse2_path, "", true, 0);
-#endif
-#if RBF_HAVE_NEON_LANES
-  add("neon", neon_path, "", true, 0);
-#endif
-  add("portable", portable_path, "", true, 0);
-  add("plain", plain_path, "", true, 0);
-  (void)cpu;
+  for (const LanePath& row : {avx512_row(found), avx2_row(found), sse2_row(found), neon_row(found),
+                              portable_row(found), plain_row(found)}) {
+    if (row.functions != nullptr) list.rows[list.count++] = row;
+  }
   return list;
 }
 
@@ -99,7 +90,7 @@ void expansion_value_at_points_terms(const double* weights, const double* center
                                      double sigma, double* values) {
   const paths::ValueTermsFn terms = paths::selected_path(d, piece_size(d, p0, p1)).value_terms;
   const std::ptrdiff_t stride = d > 0 ? d : 0;
-  paths::over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
+  over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     const double start = i0 == 0 ? 0.0 : values[j];
     values[j] = terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
     return 0.0;

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "rbf_gram.h"
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
-
+#include "rbf_lane_paths.h"
 
 namespace rbf {
 namespace paths {
@@ -68,7 +68,7 @@ void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, in
                                         double* k) {
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   const std::ptrdiff_t rows = m;
-  // 32 columns: 8 to 64 measured, 16 and 32 best (m = 2000, d = 8).
+  // 32 columns, the best of the panel widths measured (doc/performance.md).
   constexpr int32_t kPanel = 32;
   for (int32_t p0 = j0; p0 < j1; p0 += kPanel) {
     const int32_t p1 = j1 - p0 < kPanel ? j1 : p0 + kPanel;

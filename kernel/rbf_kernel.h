@@ -1,6 +1,6 @@
 // Gaussian-kernel arithmetic on raw arrays: no host types, no state, no
 // allocation. Every function returns exactly the bits of the loop order
-// documented beside it; the faster paths under it (rbf_kernel_paths.h) must
+// documented beside it; the faster paths under it (rbf_lane_paths.h) must
 // keep them.
 //
 // Points are `d` consecutive doubles. A center matrix is column-major with

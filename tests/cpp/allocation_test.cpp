@@ -15,7 +15,7 @@
 
 #include "rbf_kernel.h"
 #include "rbf_cpu_features.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
 
 namespace {
 std::atomic<long> g_allocations{0};

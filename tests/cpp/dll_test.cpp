@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "plugins.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
@@ -52,6 +53,10 @@ bool value_call_for(const std::string& plugin, ValueCall& out) {
   } else if (plugin == "rbfmagnitude") {
     out = {{weights, centers, scalar(n), scalar(sigma)},
            rbf::expansion_norm(weights.real.data(), centers.real.data(), d, n, sigma)};
+  } else if (plugin == "rbfevalpoints") {  // the 1 x 1 row of values at x alone
+    out = {{weights, centers, x, scalar(n), scalar(sigma)},
+           rbf::expansion_value(weights.real.data(), centers.real.data(), d, n, x.real.data(),
+                                sigma)};
   } else if (plugin == "rbfgram") {  // the 1 x 1 kernel matrix of x against y
     out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
   } else {
@@ -60,9 +65,23 @@ bool value_call_for(const std::string& plugin, ValueCall& out) {
   return true;
 }
 
+// Every plug-in of the test host's table is named on the command line, and
+// has a call here.
+TEST(Dll, EveryPluginOfTheTableIsLoaded) {
+  for (const testhost::PluginRow& row : testhost::kPluginRows) {
+    bool named = false;
+    for (const std::string& file : g_dll_names) named = named || plugin_of(file) == row.name;
+    EXPECT_TRUE(named) << row.name << ": no DLL named on the command line";
+    ValueCall value;
+    EXPECT_TRUE(value_call_for(row.name, value)) << row.name << ": no value call in dll_test.cpp";
+  }
+}
+
 TEST(Dll, EachPluginAnswersThroughMexFunction) {
   ASSERT_FALSE(g_dll_names.empty()) << "no plug-in DLL named on the command line";
   for (const std::string& file : g_dll_names) {
+    const testhost::PluginRow* row = testhost::plugin_row(plugin_of(file).c_str());
+    ASSERT_NE(nullptr, row) << file << ": not in the test host's table";
     HMODULE dll = LoadLibraryA(file.c_str());
     ASSERT_NE(nullptr, dll) << file << ": LoadLibrary failed, error " << GetLastError();
     const auto entry =
@@ -73,7 +92,7 @@ TEST(Dll, EachPluginAnswersThroughMexFunction) {
     const Outcome refused = call(entry, 1, std::vector<const Array*>{});
     EXPECT_FALSE(refused.ok) << file;
     EXPECT_EQ("", refused.identifier) << file;
-    EXPECT_NE(std::string::npos, refused.message.find(" inputs required.")) << file << ": " << refused.message;
+    EXPECT_EQ(row->inputs_message, refused.message) << file;
 
     ValueCall value;
     if (value_call_for(plugin_of(file), value)) {

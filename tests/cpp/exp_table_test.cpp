@@ -11,7 +11,8 @@
 
 #include "rbf_cpu_features.h"
 #include "rbf_exp.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_exp.h"
+#include "rbf_lane_paths.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
 #include "reference.h"
 
 namespace {

@@ -10,17 +10,10 @@
 
 #include "../../gateways/fp_environment.h"
 #include "bit_checks.h"
+#include "plugins.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
-
-extern "C" {
-void rbfpair_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfeval_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfmagnitude_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfevalpoints_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfgram_mexFunction(int, mxArray*[], int, const mxArray*[]);
-}
 
 namespace {
 

@@ -10,17 +10,11 @@
 
 #include "../../gateways/mex_frame.h"
 #include "bit_checks.h"
+#include "plugins.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
 
-extern "C" {
-void rbfpair_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfeval_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfmagnitude_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfevalpoints_mexFunction(int, mxArray*[], int, const mxArray*[]);
-void rbfgram_mexFunction(int, mxArray*[], int, const mxArray*[]);
-}
 
 namespace {
 
@@ -44,13 +38,21 @@ struct Plugin {
   const char* inputs_message;
 };
 
-const Plugin kPlugins[] = {
-    {"rbfpair", rbfpair_mexFunction, 3, " 3 inputs required."},
-    {"rbfeval", rbfeval_mexFunction, 5, " 5 inputs required."},
-    {"rbfmagnitude", rbfmagnitude_mexFunction, 4, " 4 inputs required."},
-    {"rbfevalpoints", rbfevalpoints_mexFunction, 5, " 5 inputs required."},
-    {"rbfgram", rbfgram_mexFunction, 3, " 3 inputs required."},
-};
+// Every plug-in of the test host's table, with its entry.
+#define RBF_PLUGIN_WITH_ENTRY(name, inputs) {#name, name##_mexFunction, inputs, " " #inputs " inputs required."},
+const Plugin kPlugins[] = {RBF_TEST_PLUGINS(RBF_PLUGIN_WITH_ENTRY)};
+#undef RBF_PLUGIN_WITH_ENTRY
+
+// The test host's table lists the plug-ins of build-settings.txt, in order:
+// a plug-in missing from it would go untested by every table here.
+TEST(Frame, TheTablesPluginsAreThoseOfTheBuildSettings) {
+  std::string listed;
+  for (const testhost::PluginRow& row : testhost::kPluginRows) {
+    listed += (listed.empty() ? "" : ",") + std::string(row.name);
+  }
+  EXPECT_EQ(RBF_BUILD_SETTINGS_PLUGINS, listed)
+      << "tests/host/plugins.h against the plugin lines of build-settings.txt";
+}
 
 TEST(Frame, ArityMessagesComeFirstAndInOrder) {
   const Array filler = scalar(1.0);

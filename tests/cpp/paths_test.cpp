@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -17,7 +17,9 @@
 
 #include "bit_checks.h"
 #include "rbf_cpu_features.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_gram.h"
+#include "rbf_kernel_exp.h"
+#include "rbf_lane_paths.h"
 #include "reference.h"
 
 namespace {
@@ -129,7 +131,7 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
 // off gives a different sum.
 TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
   const rbf::paths::PathFunctions path = GetParam().functions();
-  const double root = std::sqrt(-rbf::paths::kExpUnderflowArgument);
+  const double root = std::sqrt(-rbf::kKernelExpZeroArgument);
   std::vector<double> centers;
   double t = root;
   for (int step = 0; step < 64; ++step) t = std::nextafter(t, 0.0);
@@ -389,21 +391,24 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
   for (const LanePath& path : unasked) EXPECT_EQ(path.cpu_needs[0] == '\0', path.runs_here) << path.name;
 }
 
-#if RBF_HAVE_AVX512_LANES
-// On a CPU with every feature, the list gives AVX-512 only beyond 8
-// coordinates (where they measured faster than AVX2) and AVX2 below.
-TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
+// On a CPU with every feature, the list gives AVX-512 only from
+// kManyCoordinates on (where they measured faster than AVX2) and AVX2 below.
+TEST(LanePaths, AvxFiveTwelveOnlyFromManyCoordinates) {
   rbf::cpu::Features every;
-  every.avx2 = every.fma = every.avx512 = true;
+  every.present = ~0u;
+  const rbf::paths::LanePathList list = rbf::paths::lane_paths(every);
+  if (std::none_of(list.begin(), list.end(),
+                   [](const LanePath& path) { return std::string(path.name) == "avx512"; })) {
+    GTEST_SKIP() << "this build holds no AVX-512 lanes";
+  }
   for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
-    for (const LanePath& path : rbf::paths::lane_paths(every)) {
+    for (const LanePath& path : list) {
       if (!path.runs_here || d < path.from_coordinates) continue;
-      EXPECT_STREQ(d >= 9 ? "avx512" : "avx2", path.name) << "d=" << d;
+      EXPECT_STREQ(d >= rbf::paths::kManyCoordinates ? "avx512" : "avx2", path.name) << "d=" << d;
       break;
     }
   }
 }
-#endif
 
 #if RBF_HAVE_SYSTEM_CPU_FEATURES
 // The system may withhold a feature the CPU has (glibc's tunables, a Windows
@@ -413,9 +418,8 @@ TEST(LanePaths, AvxFiveTwelveOnlyBeyondEightCoordinates) {
 TEST(CpuFeatures, NoPathTheSystemOrTheCpuRefuses) {
   const rbf::cpu::Features system = rbf::cpu::features_by_system();
   const rbf::cpu::Features cpuid = rbf::cpu::features_by_cpuid();
-  EXPECT_TRUE(!system.avx2 || cpuid.avx2);
-  EXPECT_TRUE(!system.fma || cpuid.fma);
-  EXPECT_TRUE(!system.avx512 || cpuid.avx512);
+  EXPECT_EQ(0u, system.present & ~cpuid.present)
+      << "the system grants features the CPU lacks: " << system.present << " of " << cpuid.present;
   const rbf::paths::LanePathList by_dispatch = rbf::paths::lane_paths(rbf::cpu::features());
   const rbf::paths::LanePathList by_system = rbf::paths::lane_paths(system);
   const rbf::paths::LanePathList by_cpuid = rbf::paths::lane_paths(cpuid);
@@ -427,15 +431,18 @@ TEST(CpuFeatures, NoPathTheSystemOrTheCpuRefuses) {
     EXPECT_TRUE(by_cpuid.rows[row].runs_here) << by_dispatch.rows[row].name << ": the CPU refuses it";
   }
   // What the test says of a machine whose system withholds a feature.
-  if (cpuid.avx512 && !system.avx512) std::printf("AVX-512: the CPU has it, the system withholds it\n");
-  if (cpuid.avx2 && !system.avx2) std::printf("AVX2: the CPU has it, the system withholds it\n");
+  const uint32_t avx512 = rbf::cpu::kAvx512f | rbf::cpu::kAvx512vl;
+  if (cpuid.has(avx512) && !system.has(avx512)) std::printf("AVX-512: the CPU has it, the system withholds it\n");
+  if (cpuid.has(rbf::cpu::kAvx2) && !system.has(rbf::cpu::kAvx2)) {
+    std::printf("AVX2: the CPU has it, the system withholds it\n");
+  }
 }
 #endif
 
 // The skip of exp below the underflow argument is only exact if this
 // platform's exp agrees: +0 there and below, and not yet +0 one step above.
 TEST(ExpUnderflowArgument, MatchesThisPlatformsExp) {
-  const double at = rbf::paths::kExpUnderflowArgument;
+  const double at = rbf::kKernelExpZeroArgument;
   EXPECT_SAME_BITS(0.0, runtime_exp(at));
   EXPECT_GT(runtime_exp(std::nextafter(at, 0.0)), 0.0);
   double below = at;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "rbf_kernel.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_lane_paths.h"
 #include "reference.h"
 #include "zero_pages.h"
 

@@ -13,7 +13,8 @@
 #include "mpfr_exp.h"
 #include "rbf_cpu_features.h"
 #include "rbf_exp.h"
-#include "rbf_kernel_paths.h"
+#include "rbf_kernel_exp.h"
+#include "rbf_lane_paths.h"
 
 static_assert(rbf::kKernelExpIsCorrectlyRounded, "link this test with a correctly rounded kernel");
 

@@ -2,7 +2,8 @@ function check_plugins_in(folder)
   % The plug-ins the path finds are the ones in folder, `help` reads the help
   % file beside each, the cluster helper rbfcluster is there too, and the
   % plug-ins compute the plain loops' values bit for bit.
-  for name = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'}
+  plugins = plugin_table();
+  for name = {plugins.name}
     found = which(name{1});
     expected = fullfile(folder, [name{1} '.mex']);
     if ~strcmp(canonicalize_file_name(found), canonicalize_file_name(expected))
@@ -21,34 +22,29 @@ function check_plugins_in(folder)
   end
 
   rand('seed', 7); randn('seed', 7);
-  numbers = zeros(1, 5);
-  gram_compared = 0;
+  numbers = zeros(1, numel(plugins));
+  compared = zeros(1, numel(plugins));
   for trial = 1:60
     d = randi([0, 12]);
     N = randi([1, 8]);
     p = 0.03 * mod(trial, 2);
-    C = random_values(d, N, p);
-    w = random_values(1, N, p);
-    x = random_values(d, 1, p);
-    sigma = random_sigma();
-    count = random_count(N);
-    used = randi([0, N]);
+    v.C = random_values(d, N, p);
+    v.w = random_values(1, N, p);
+    v.x = random_values(d, 1, p);
+    v.sigma = random_sigma();
+    v.count = random_count(N);
+    v.used = randi([0, N]);
+    v.X = random_values(d, 3, p);
     context = sprintf('%s, trial %d', folder, trial);
-    X = random_values(d, 3, p);
-    gram_compared = gram_compared + 3 * N;
-    numbers = numbers + [
-      assert_same_bits(rbfpair(C, x, sigma), ref_rbfpair(C, x, sigma), ['rbfpair, ' context])
-      assert_same_bits(rbfeval(w, C, x, count, sigma), ref_rbfeval(w, C, x, count, sigma), ...
-                       ['rbfeval, ' context])
-      assert_same_bits(rbfmagnitude(w, C, used, sigma), ref_rbfmagnitude(w, C, used, sigma), ...
-                       ['rbfmagnitude, ' context])
-      assert_same_bits_each(rbfevalpoints(w, C, X, count, sigma), ...
-                            ref_rbfevalpoints(w, C, X, count, sigma), ['rbfevalpoints, ' context])
-      assert_same_bits_each(rbfgram(C, X, sigma), ref_rbfgram(C, X, sigma), ['rbfgram, ' context])]';
+    for k = 1:numel(plugins)
+      args = plugins(k).call(v);
+      expected = plugins(k).ref(args{:});
+      numbers(k) = numbers(k) + assert_same_bits_each(plugins(k).plugin(args{:}), expected, ...
+                                                      [plugins(k).name ', ' context]);
+      compared(k) = compared(k) + numel(expected);
+    end
   end
-  names = {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'};
-  compared = [60, 60, 60, 180, gram_compared];
-  for k = 1:5
-    assert_mostly_numbers(numbers(k), compared(k), sprintf('%s in %s', names{k}, folder));
+  for k = 1:numel(plugins)
+    assert_mostly_numbers(numbers(k), compared(k), sprintf('%s in %s', plugins(k).name, folder));
   end
 end

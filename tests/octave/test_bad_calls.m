@@ -4,17 +4,24 @@ function test_bad_calls()
   % each one the session still computes exact values.
   C = [0 1 -1; 2 0.5 0.25];
   w = [1 -2 0.5];
-  plugins = {
-    @rbfpair,      @ref_rbfpair,      {'x', 'y', 'sigma'},                        {[1; 2], [3; 5], 0.75},  [0 0 1]
-    @rbfeval,      @ref_rbfeval,      {'weights', 'centers', 'x', 'count', 'sigma'}, {w, C, [0.5; -1], 3, 0.75}, [0 0 0 1 1]
-    @rbfmagnitude, @ref_rbfmagnitude, {'weights', 'centers', 'count', 'sigma'},      {w, C, 3, 0.75},         [0 0 1 1]
-    @rbfevalpoints, @ref_rbfevalpoints, {'weights', 'centers', 'X', 'count', 'sigma'}, {w, C, [0.5 1; -1 2], 3, 0.75}, [0 0 0 1 1]
-    @rbfgram,      @ref_rbfgram,      {'A', 'B', 'sigma'},                        {C, [0.5 1; -1 2], 0.75}, [0 0 1]
+  % A valid call of each plug-in of plugin_table, in its order.
+  valid_calls = {
+    'rbfpair',       {[1; 2], [3; 5], 0.75}
+    'rbfeval',       {w, C, [0.5; -1], 3, 0.75}
+    'rbfmagnitude',  {w, C, 3, 0.75}
+    'rbfevalpoints', {w, C, [0.5 1; -1 2], 3, 0.75}
+    'rbfgram',       {C, [0.5 1; -1 2], 0.75}
   };
+  plugins = plugin_table();
+  if ~isequal(valid_calls(:, 1)', {plugins.name})
+    error('test_bad_calls: valid calls for %s; plugin_table has %s', strjoin(valid_calls(:, 1)', ', '), ...
+          strjoin({plugins.name}, ', '));
+  end
   % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
-  % zeros(0, 3, 2), zeros(1, 0, 3), and what each gives at each position: an
-  % empty x or centers may still leave a well-defined value (no rows: d = 0;
-  % no columns: no terms; the columns of a 0x3x2 array are its 6 trailing).
+  % zeros(0, 3, 2), zeros(1, 0, 3), and what each gives at each position of
+  % each plug-in, in plugin_table's order: an empty x or centers may still
+  % leave a well-defined value (no rows: d = 0; no columns: no terms; the
+  % columns of a 0x3x2 array are its 6 trailing).
   empties = {[], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31), zeros(0, 3, 2), zeros(1, 0, 3)};
   empty_outcomes = {
     [{'value', 'tooShort', 'tooLarge', 'value', 'value', 'tooShort'}; repmat({'tooShort'}, 1, 6); ...
@@ -37,8 +44,14 @@ function test_bad_calls()
                 'struct', 'function handle', 'long-named object'};
   scalar_accepts = [true, true, true, true, false(1, 7)];
 
-  for p = 1:rows(plugins)
-    [f, ref, names, valid, is_scalar] = plugins{p, :};
+  if numel(empty_outcomes) ~= numel(plugins)
+    error('test_bad_calls: outcomes of empty arrays for %d plug-ins, plugin_table has %d', ...
+          numel(empty_outcomes), numel(plugins));
+  end
+  for p = 1:numel(plugins)
+    [f, ref, names, is_scalar] = deal(plugins(p).plugin, plugins(p).ref, plugins(p).arguments, ...
+                                      plugins(p).is_scalar);
+    valid = valid_calls{p, 2};
     for i = 1:numel(names)
       v = valid{i};
       kinds = {single(v), int32(v), uint8(v), logical(v), char(v + 64), complex(v, ones(size(v))), ...
@@ -96,10 +109,9 @@ function test_bad_calls()
     @rbfgram,      {zeros(0, 2^31 - 1), zeros(0, 2^31 - 1), 1}, 'rbfgram:tooLarge', ...
                    {'2147483647 x 2147483647 doubles', '''A''', '''B'''}
   };
-  refs = {@ref_rbfpair, @ref_rbfeval, @ref_rbfmagnitude, @ref_rbfevalpoints, @ref_rbfgram};
   for c = 1:rows(cases)
     [f, args, identifier, message_part] = cases{c, :};
-    ref = refs{strcmp(func2str(f), {'rbfpair', 'rbfeval', 'rbfmagnitude', 'rbfevalpoints', 'rbfgram'})};
+    ref = plugins(strcmp(func2str(f), {plugins.name})).ref;
     context = sprintf('%s case %d', func2str(f), c);
     if isempty(identifier)
       assert_same_number(f(args{:}), ref(args{:}), context);

@@ -1,0 +1,92 @@
+// The one list of paths, in the dispatch's order of preference, so that the
+// dispatch, the tests and the benchmarks walk the same rows; and the row
+// that each lanes file states for itself (RBF_LANE_PATH). Every path returns
+// the bits of the plain loops.
+#ifndef RBF_LANE_PATHS_H
+#define RBF_LANE_PATHS_H
+
+#include <cstdint>
+
+#include "rbf_cpu_features.h"
+#include "rbf_path.h"
+
+namespace rbf {
+namespace paths {
+
+// From this many coordinates on the block algorithm keeps fewer lane groups
+// in flight (rbf_kernel_lanes.inc), and the AVX-512 lanes are taken.
+constexpr int32_t kManyCoordinates = 9;
+
+// One row of the list: a compiled path (its functions, asked of its lanes
+// file only for the row taken, which keeps building the list to a few
+// stores), what it needs of the CPU (its target string, "" when it runs on
+// every CPU the build runs on), whether this CPU runs it, and the fewest
+// coordinates for which the dispatch takes it.
+struct LanePath {
+  const char* name;
+  PathFunctions (*functions)();
+  const char* cpu_needs;
+  bool runs_here;
+  int32_t from_coordinates;
+};
+
+struct LanePathList {
+  static constexpr int kCapacity = 8;
+  LanePath rows[kCapacity];
+  int count = 0;
+  const LanePath* begin() const { return rows; }
+  const LanePath* end() const { return rows + count; }
+};
+
+// Each path's row, as `found` says the CPU runs it: defined by the
+// RBF_LANE_PATH line of its lanes file (the plain loop's in rbf_dispatch.cpp),
+// or, where the build does not hold the lane set, by RBF_NO_LANE_PATH, whose
+// row has no functions.
+LanePath avx512_row(const cpu::Features& found);
+LanePath avx2_row(const cpu::Features& found);
+LanePath sse2_row(const cpu::Features& found);
+LanePath neon_row(const cpu::Features& found);
+LanePath portable_row(const cpu::Features& found);
+LanePath plain_row(const cpu::Features& found);
+
+// Every compiled path, in the dispatch's order of preference (the plain loop
+// last), with runs_here as `found` says. Built afresh on each call: no table
+// of pointers in static data.
+LanePathList lane_paths(const cpu::Features& found);
+
+// The path expansion_value and expansion_norm take for a call over `d`
+// coordinates and `kernel_values` kernel values, made now on this CPU: the
+// first row that runs here and takes d. Below cpu::kWorthAskingFrom kernel
+// values the CPU is not asked, and the first row every CPU runs is taken
+// (the same bits).
+PathFunctions selected_path(int32_t d, int64_t kernel_values);
+
+}  // namespace paths
+}  // namespace rbf
+
+// The row of the path in namespace rbf::<set>, which runs where the CPU has
+// every feature its target string names, for calls of from_coordinates or
+// more coordinates. It stands after any target attribute of the lanes file
+// is popped: the dispatch calls it on every CPU.
+#define RBF_LANE_PATH(set, target, from_coordinates)                                        \
+  namespace rbf {                                                                           \
+  namespace paths {                                                                         \
+  static_assert((cpu::features_named(target) & cpu::kUnknownFeature) == 0,                  \
+                #set ": the CPU check answers no feature of that name (rbf_cpu_features.h)"); \
+  PathFunctions set##_path() { return RBF_PATH_FUNCTIONS(set); }                            \
+  LanePath set##_row(const cpu::Features& found) {                                          \
+    constexpr uint32_t kNeeds = cpu::features_named(target);                                \
+    return {#set, set##_path, target, found.has(kNeeds), from_coordinates};                 \
+  }                                                                                         \
+  }                                                                                         \
+  }
+
+// The row of a lane set this build does not hold.
+#define RBF_NO_LANE_PATH(set)                                         \
+  namespace rbf {                                                     \
+  namespace paths {                                                   \
+  LanePath set##_row(const cpu::Features&) { return LanePath{}; }     \
+  }                                                                   \
+  }
+
+#endif
