@@ -79,6 +79,7 @@ bench: deps
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m
+	$(OCTAVE) --path $(BUILD)/octave bench/octave_local_workers.m
 	$(OCTAVE) --path $(BUILD)/octave --path tests/octave bench/octave_interrupt_latency.m
 	$(MAKE) bench-cluster
 

@@ -66,7 +66,7 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
   elseif in_octave
     sourcedir = make_absolute_filename(sourcedir);  % mkoctfile runs in OUTDIR
   end
-  defines = exp_defines(varargin);
+  [defines, exp_mode] = exp_defines(varargin);
   % No FMA contraction and no value-changing optimisation: every product and
   % sum must round on its own.
   settings = read_settings(sourcedir);
@@ -99,6 +99,7 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     for helper = settings.octave_helpers
       copy_file(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
     end
+    write_identity(fullfile(outdir, 'build-identity.txt'), sourcedir, settings.plugins, exp_mode);
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
   end
 end
@@ -132,9 +133,10 @@ function copy_file(from, folder)
   end
 end
 
-function defines = exp_defines(options)
+function [defines, exp_mode] = exp_defines(options)
   % The one option, 'exp': 'platform' (default) or 'correctly_rounded'.
   defines = {};
+  exp_mode = 'platform';
   if isempty(options)
     return;
   end
@@ -146,6 +148,7 @@ function defines = exp_defines(options)
     case 'platform'
     case 'correctly_rounded'
       defines = {'-DRBF_EXP_CORRECTLY_ROUNDED'};
+      exp_mode = options{2};
     otherwise
       error('rbfbuild:badOption', ...
             'rbfbuild: option ''exp'' must be ''platform'' or ''correctly_rounded'', not ''%s''', options{2});
@@ -236,6 +239,26 @@ end
 
 function flags = gnu_flags(settings)
   flags = [settings.mex_gnu ' ' settings.exact_gnu];
+end
+
+function write_identity(file, sourcedir, plugins, exp_mode)
+  % The build's identity, which rbfcluster compares between hosts, as
+  % cmake/build_identity.cmake writes it: the SHA-256 of one line
+  % "<path> <SHA-256 of the file>\n" for each source, in sorted order.
+  kernel = dir(fullfile(sourcedir, 'kernel'));
+  frame = dir(fullfile(sourcedir, 'gateways', '*.h'));
+  files = [strcat('kernel/', {kernel(~[kernel.isdir]).name}), ...
+           strcat('gateways/', {frame.name}), strcat('gateways/', plugins, '.cpp')];
+  lines = '';
+  for f = sort(files)
+    lines = [lines sprintf('%s %s\n', f{1}, hash('sha256', fileread(fullfile(sourcedir, f{1}))))];
+  end
+  fid = fopen(file, 'w');
+  if fid < 0
+    error('rbfbuild:outdir', 'rbfbuild: cannot write %s', file);
+  end
+  fprintf(fid, 'sources: %s\nexp: %s\n', hash('sha256', lines), exp_mode);
+  fclose(fid);
 end
 
 function settings = read_settings(sourcedir)

@@ -15,7 +15,7 @@ if ~isempty(getenv('RBF_BENCH_SHORT'))
   jobs = jobs(1, :);
 end
 unwind_protect
-  machines = simulated_machines(script, run_id, names, served, 900, 0);
+  machines = simulated_machines(script, run_id, names, served, 900, struct('cover', {}, 'env', {}));
   cd(served);
   printf(['| centers | points | one local call s | netcellfun, with pconnect s | netcellfun, open network s ' ...
           '| rbfcluster, with connect s | rbfcluster, kept links s |\n|---|---|---|---|---|---|---|\n']);

@@ -6,6 +6,10 @@ function [f, faults] = rbfcluster(varargin)
   %   cluster servers on the machines named in the cell array HOSTS compute.
   %   K = RBFCLUSTER(HOSTS, 'rbfgram', A, B, SIGMA) does the same for
   %   K = RBFGRAM(A, B, SIGMA), split over the columns of B.
+  %   F = RBFCLUSTER(N, ...) with a whole number N uses N worker processes
+  %   on this machine instead (Octave sessions it starts and ends; no server,
+  %   no network), for plug-ins whose split pays here (rbfevalpoints: see
+  %   doc/scale-out.md); the others are one call here.
   %   [F, FAULTS] = RBFCLUSTER(..., NAME, VALUE, ...) takes options and
   %   lists the hosts dropped on the way.
   %   [LINKS, FAULTS] = RBFCLUSTER('connect', HOSTS, NAME, VALUE, ...) opens
@@ -13,12 +17,21 @@ function [f, faults] = rbfcluster(varargin)
   %   pass LINKS in place of HOSTS, and end them with RBFCLUSTER('close', LINKS).
   %
   %   Each host gets a connection of its own, so that a fault on one touches
-  %   no other; it is checked before the job for the plug-in and receives the
-  %   arguments other than the points once; chunks go to the hosts that are
-  %   free, which are polled one by one, and a dropped host's chunk goes to
-  %   another. Every wait is bounded, and Ctrl-C stops it; the connections a
-  %   call opened are closed, and a kept link that was busy when a call
-  %   stopped is closed too (open it anew).
+  %   no other. Before the job each host is checked: that its port answers
+  %   within ConnectTimeout (so that a host whose packets vanish costs that
+  %   long, not the system's TCP timeout), that its session finds the
+  %   plug-in, that its build is this one's (build-identity.txt beside the
+  %   plug-ins: the sources' digest and the kernel's exp) and that the
+  %   plug-in gives this session's bits on a probe whose arguments separate
+  %   the variants of exp (libm's for CPUs with and without FMA, and the
+  %   correctly rounded one). It then receives the arguments other than the
+  %   points once; chunks go to the hosts that are free, which are polled
+  %   one by one, and a dropped host's chunk goes to another. Every wait is
+  %   bounded (but pconnect's own to a server whose port has answered, and
+  %   a send larger than the socket buffers to a host gone silent: see
+  %   doc/scale-out.md), and Ctrl-C stops it; the connections a call opened are closed,
+  %   and a kept link that was busy when a call stopped is closed too (open
+  %   it anew).
   %
   %   Plug-ins, and the argument split:
   %     rbfevalpoints(weights, centers, X, count, sigma)   the columns of X
@@ -26,7 +39,8 @@ function [f, faults] = rbfcluster(varargin)
   %
   %   Options (name, value):
   %     'ChunkTimeout'   seconds a chunk may take on a host (default 60)
-  %     'ConnectTimeout' seconds the check of a new connection may take (10)
+  %     'ConnectTimeout' seconds each step of a new connection may take: the
+  %                      answer of the server's port, the check (default 10)
   %     'Chunks'         the number of chunks (default: 4 a host, or more so
   %                      that none holds more than ChunkBytes of points)
   %     'ChunkBytes'     the most bytes of points in a chunk by default
@@ -46,27 +60,47 @@ function [f, faults] = rbfcluster(varargin)
   %   FAULTS has the fields host, reason and message. Each fault is also a
   %   warning, or with OnFault 'error' an error, and when no host is left the
   %   last fault is raised, all with the identifier rbfcluster:<reason>:
-  %     rbfcluster:connect   pconnect to the host failed
+  %     rbfcluster:connect   the name does not resolve, its port refuses, or
+  %                          pconnect to the host failed
   %     rbfcluster:noplugin  the host's session finds no plug-in (its folder
   %                          is named)
+  %     rbfcluster:otherbits the host's plug-ins would not give this
+  %                          session's bits: another build, or another exp
+  %                          (a CPU of another kind under the platform's exp)
   %     rbfcluster:lost      the host's session ended or its link broke
-  %     rbfcluster:timeout   a chunk took longer than ChunkTimeout, or the
+  %     rbfcluster:timeout   a chunk took longer than ChunkTimeout (a link
+  %                          that went silent), or the port's answer or the
   %                          check longer than ConnectTimeout
   %     rbfcluster:remote    the plug-in raised an error there (its message
   %                          and identifier follow); it would on every host,
   %                          so it always raises
   %   Each message begins with the host's name. The arguments are first
   %   checked here by the plug-in itself on no points, so a call it refuses
-  %   raises its own identifier before any host is used.
+  %   raises its own identifier before any host is used; a list of hosts or
+  %   an option it cannot take raises rbfcluster:invalidHosts or
+  %   rbfcluster:invalidOption naming it.
   %
-  %   The servers run without TLS (pserver(struct('use_tls', false))): use
-  %   them only on a closed network. Every host's name must resolve to its
-  %   address on every host, the client's too.
+  %   The servers run without TLS (pserver(struct('use_tls', false))) and
+  %   run the commands of anyone who reaches their ports: let only the
+  %   cluster's own addresses reach them (doc/scale-out.md gives a firewall
+  %   rule). Every host's name must resolve to its address on every host, the
+  %   client's too.
   %
   %   See also rbfevalpoints, rbfgram, pconnect, pserver.
-  if nargin >= 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'connect')
+  if nargin == 5 && ischar(varargin{1}) && strcmp(varargin{1}, 'worker')
+    local_worker(varargin{2:5});
+    return;
+  elseif nargin >= 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'connect')
     opts = parse_options(varargin(3:end));
-    [f, faults] = connect_hosts(varargin{2}, opts.Plugins, opts);
+    plugins = opts.Plugins;
+    for k = 1:numel(plugins)
+      plugin_row(plugins{k});
+    end
+    hosts = checked_hosts(varargin{2}, false);
+    if ~iscell(hosts)
+      error('rbfcluster:invalidHosts', 'HOSTS for ''connect'' must be host names; got links');
+    end
+    [f, faults] = connect_hosts(hosts, plugins, opts);
     return;
   elseif nargin == 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'close')
     close_links(varargin{2});
@@ -76,22 +110,88 @@ function [f, faults] = rbfcluster(varargin)
   elseif nargin < 2 || ~ischar(varargin{2})
     print_usage();
   end
+  target = checked_hosts(varargin{1}, true);
   job = job_for(varargin{2}, varargin(3:end));
   opts = parse_options(varargin(3 + job.arity:end));
-  [f, faults] = run_split(varargin{1}, job, opts);
+  if isnumeric(target)
+    [f, faults] = run_local(target, job, opts);
+  else
+    [f, faults] = run_split(target, job, opts);
+  end
+end
+
+function rows = split_table()
+  % The plug-ins split, one a row: the name; its number of arguments; the
+  % position of the one whose columns give the result's columns; whether
+  % splitting over local workers pays (measured in doc/scale-out.md: moving
+  % a kernel matrix costs as much as computing it); and its arguments for
+  % the probe of the check (probe_for), from the probe's centers p.C, points
+  % p.X, the differences of all their pairs p.pairs and width p.sigma: one
+  % kernel value a result, so that each exp of another kind shows.
+  rows = {
+    'rbfevalpoints', 5, 3, true,  @(p) {1, zeros(rows(p.pairs), 1), p.pairs, 1, p.sigma}
+    'rbfgram',       3, 2, false, @(p) {p.C, p.X, p.sigma}
+  };
+end
+
+function row = plugin_row(plugin)
+  rows = split_table();
+  hit = find(strcmp(rows(:, 1), plugin));
+  if ~ischar(plugin) || isempty(hit)
+    error('rbfcluster:invalidPlugin', 'PLUGIN: no split known for "%s"; known: %s', ...
+          describe_value(plugin), strjoin(rows(:, 1)', ', '));
+  end
+  row = rows(hit, :);
+end
+
+function target = checked_hosts(target, workers_allowed)
+  % HOSTS: a host name, a cell array of distinct host names, links from
+  % RBFCLUSTER('connect', ...), or (for a job) a number of local workers.
+  % Names go into the commands of the checks, so they are names, not text.
+  if workers_allowed && isnumeric(target) && isscalar(target) && isreal(target) ...
+     && target >= 1 && target == fix(target) && isfinite(target)
+    target = double(target);
+    return;
+  end
+  if isstruct(target) && all(isfield(target, {'host', 'connection', 'plugins'}))
+    return;
+  end
+  if ischar(target) && rows(target) <= 1
+    target = {target};
+  end
+  if ~iscell(target)
+    what = 'a cell array of host names or links from rbfcluster(''connect'', ...)';
+    if workers_allowed
+      what = [what ', or a whole number of local workers'];
+    end
+    error('rbfcluster:invalidHosts', 'HOSTS must be %s; got %s', what, describe_value(target));
+  end
+  for k = 1:numel(target)
+    name = target{k};
+    if ~ischar(name) || rows(name) ~= 1 || isempty(regexp(name, '^[A-Za-z0-9._:-]+$', 'once'))
+      error('rbfcluster:invalidHosts', ['HOSTS{%d} must be a host name (letters, digits, ' ...
+            '''.'', ''-'', ''_'', '':''); got %s'], k, describe_value(name));
+    end
+    if any(strcmpi(target(1:k - 1), name))
+      error('rbfcluster:invalidHosts', 'HOSTS{%d}, "%s", is listed twice', k, name);
+    end
+  end
+end
+
+function text = describe_value(value)
+  if ischar(value) && rows(value) <= 1
+    text = sprintf('''%s''', value);
+  elseif isnumeric(value) && isscalar(value)
+    text = sprintf('%s %s', class(value), num2str(value));
+  else
+    text = sprintf('%s %s', class(value), mat2str(size(value)));
+  end
 end
 
 function job = job_for(plugin, args)
-  % What each plug-in's split is: its number of arguments and the one whose
-  % columns give the result's columns.
-  switch plugin
-    case 'rbfevalpoints'   % f(j) from X(:, j) of (weights, centers, X, count, sigma)
-      [arity, split_at] = deal(5, 3);
-    case 'rbfgram'         % K(:, j) from B(:, j) of (A, B, sigma)
-      [arity, split_at] = deal(3, 2);
-    otherwise
-      error('rbfcluster:invalidPlugin', 'no split known for "%s"; known: rbfevalpoints, rbfgram', plugin);
-  end
+  % What each plug-in's split is (split_table).
+  row = plugin_row(plugin);
+  [arity, split_at, local_pays] = row{2:4};
   if numel(args) < arity
     error('rbfcluster:invalidArguments', '%s takes %d arguments; got %d', plugin, arity, numel(args));
   end
@@ -101,31 +201,55 @@ function job = job_for(plugin, args)
   % here, and the empty result gives the shape the chunks join into.
   empty = feval(plugin, args{1:split_at - 1}, points(:, []), args{split_at + 1:arity});
   job = struct('plugin', plugin, 'arity', arity, 'split_at', split_at, 'points', points, ...
-               'shared', {shared}, 'empty', empty);
+               'shared', {shared}, 'empty', empty, 'local_pays', local_pays);
 end
 
 function opts = parse_options(args)
   opts = struct('ChunkTimeout', 60, 'ConnectTimeout', 10, 'Chunks', [], 'ChunkBytes', 2^18, ...
                 'OnFault', 'reassign', 'RemotePath', '', 'Plugins', {{'rbfevalpoints'}});
   if mod(numel(args), 2) ~= 0
-    error('rbfcluster:invalidOption', 'options come as name, value pairs');
+    error('rbfcluster:invalidOption', 'options come as name, value pairs; got %d arguments after the plug-in''s', ...
+          numel(args));
   end
+  known = fieldnames(opts);
   for k = 1:2:numel(args)
     name = args{k};
-    known = fieldnames(opts);
-    hit = find(strcmpi(known, name));
-    if ~ischar(name) || isempty(hit)
-      error('rbfcluster:invalidOption', 'unknown option "%s"; known: %s', ...
-            num2str(name), strjoin(known', ', '));
+    hit = [];
+    if ischar(name)
+      hit = find(strcmpi(known, name));
+    end
+    if isempty(hit)
+      error('rbfcluster:invalidOption', 'option name %s is not known; known: %s', ...
+            describe_value(name), strjoin(known', ', '));
     end
     opts.(known{hit}) = args{k + 1};
+  end
+  positive = @(v) isnumeric(v) && isreal(v) && isscalar(v) && v > 0;   % NaN fails too
+  for name = {'ChunkTimeout', 'ConnectTimeout', 'ChunkBytes'}
+    if ~positive(opts.(name{1}))
+      error('rbfcluster:invalidOption', '''%s'' must be a positive real number; got %s', ...
+            name{1}, describe_value(opts.(name{1})));
+    end
+    opts.(name{1}) = double(opts.(name{1}));
+  end
+  if ~isempty(opts.Chunks) && ~(positive(opts.Chunks) && opts.Chunks == fix(opts.Chunks) && isfinite(opts.Chunks))
+    error('rbfcluster:invalidOption', '''Chunks'' must be a positive whole number; got %s', ...
+          describe_value(opts.Chunks));
+  end
+  if ~ischar(opts.OnFault) || ~any(strcmp(opts.OnFault, {'reassign', 'error'}))
+    error('rbfcluster:invalidOption', '''OnFault'' must be ''reassign'' or ''error''; got %s', ...
+          describe_value(opts.OnFault));
+  end
+  if ~ischar(opts.RemotePath) || rows(opts.RemotePath) > 1
+    error('rbfcluster:invalidOption', '''RemotePath'' must be a folder name; got %s', ...
+          describe_value(opts.RemotePath));
   end
   if ischar(opts.Plugins)
     opts.Plugins = {opts.Plugins};
   end
-  if ~any(strcmp(opts.OnFault, {'reassign', 'error'}))
-    error('rbfcluster:invalidOption', 'OnFault must be ''reassign'' or ''error''; got "%s"', ...
-          num2str(opts.OnFault));
+  if ~iscellstr(opts.Plugins) || isempty(opts.Plugins)
+    error('rbfcluster:invalidOption', '''Plugins'' must be a plug-in''s name or a cell array of them; got %s', ...
+          describe_value(opts.Plugins));
   end
 end
 
@@ -135,7 +259,7 @@ function [f, faults] = run_split(hosts, job, opts)
   % job.shared) is cut into column chunks, each evaluated by job.plugin on a
   % host, and the results joined in order.
   faults = struct('host', {}, 'reason', {}, 'message', {});
-  opened_here = iscell(hosts) || ischar(hosts);
+  opened_here = iscell(hosts);
   links = [];
   unwind_protect
     if opened_here
@@ -152,15 +276,7 @@ function [f, faults] = run_split(hosts, job, opts)
     if isempty(links)
       error('rbfcluster:connect', 'no host to compute on: the list of hosts or links is empty');
     end
-    m = columns(job.points);
-    chunks = opts.Chunks;
-    if isempty(chunks)
-      % Chunks small enough for a socket's buffers, so that sending one to a
-      % host whose link has just gone silent returns and the wait is the
-      % bounded poll below rather than a blocked send.
-      chunks = max(4 * numel(links), ceil(8 * numel(job.points) / opts.ChunkBytes));
-    end
-    edges = round(linspace(0, m, max(min(chunks, m), 1) + 1));
+    edges = chunk_edges(job, numel(links), opts);
     results = cell(1, numel(edges) - 1);
     todo = 1:numel(results);
     busy = zeros(1, numel(links));     % the chunk each link computes, 0: free
@@ -211,16 +327,7 @@ function [f, faults] = run_split(hosts, job, opts)
           end
         end
         if ready
-          if ~reply{1}
-            error('rbfcluster:remote', '%s: %s failed there: %s (%s)', links(h).host, ...
-                  job.plugin, reply{3}, reply{2});
-          end
-          width = edges(busy(h) + 1) - edges(busy(h));
-          if columns(reply{2}) ~= width || rows(reply{2}) ~= rows(job.empty)
-            error('rbfcluster:remote', '%s: %s answered a %dx%d result for a chunk of %d columns', ...
-                  links(h).host, job.plugin, rows(reply{2}), columns(reply{2}), width);
-          end
-          results{busy(h)} = reply{2};
+          results{busy(h)} = checked_reply(reply, links(h).host, job, edges, busy(h));
           busy(h) = 0;
           waited = false;
         elseif alive(h) && time() - started(h) > opts.ChunkTimeout
@@ -247,6 +354,31 @@ function [f, faults] = run_split(hosts, job, opts)
   end_unwind_protect
 end
 
+function edges = chunk_edges(job, workers, opts)
+  m = columns(job.points);
+  chunks = opts.Chunks;
+  if isempty(chunks)
+    % Chunks small enough for a socket's buffers, so that sending one to a
+    % host whose link has just gone silent returns and the wait is the
+    % bounded poll rather than a blocked send.
+    chunks = max(4 * workers, ceil(8 * numel(job.points) / opts.ChunkBytes));
+  end
+  edges = round(linspace(0, m, max(min(chunks, m), 1) + 1));
+end
+
+function value = checked_reply(reply, host, job, edges, chunk)
+  % A chunk's answer, {true, value} or {false, identifier, message}.
+  if ~reply{1}
+    error('rbfcluster:remote', '%s: %s failed there: %s (%s)', host, job.plugin, reply{3}, reply{2});
+  end
+  value = reply{2};
+  width = edges(chunk + 1) - edges(chunk);
+  if columns(value) ~= width || rows(value) ~= rows(job.empty)
+    error('rbfcluster:remote', '%s: %s answered a %dx%d result for a chunk of %d columns', ...
+          host, job.plugin, rows(value), columns(value), width);
+  end
+end
+
 function command = chunk_command(job)
   % Runs on the host: receive the chunk, evaluate it, answer {true, value}
   % or {false, identifier, message}, so that a remote error keeps its text.
@@ -260,7 +392,7 @@ end
 function [links, alive, faults] = drop(links, alive, faults, h, reason, message, opts, chunk, job)
   host = links(h).host;
   if chunk > 0
-    what = sprintf('; its chunk %d goes to another host', chunk);
+    what = sprintf('; its chunk %d goes to another %s', chunk, worker_word(links(h)));
   else
     what = '';
   end
@@ -274,18 +406,23 @@ function [links, alive, faults] = drop(links, alive, faults, h, reason, message,
   close_links(links(h));
 end
 
-function [links, faults] = connect_hosts(hosts, plugins, opts)
-  % One single-server network per host, each checked for the plug-in. A
-  % host that fails is dropped with a warning (OnFault 'reassign') or
-  % raises its error ('error'); none left raises the last one's.
-  if ischar(hosts)
-    hosts = {hosts};
+function word = worker_word(link)
+  word = 'host';
+  if isfield(link, 'pid')
+    word = 'worker';
   end
+end
+
+function [links, faults] = connect_hosts(hosts, plugins, opts)
+  % One single-server network per host, each checked. A host that fails is
+  % dropped with a warning (OnFault 'reassign') or raises its error
+  % ('error'); none left raises the last one's.
   links = struct('host', {}, 'connection', {}, 'plugins', {});
   faults = struct('host', {}, 'reason', {}, 'message', {});
   pkg('load', 'parallel');
+  probes = probe_for(plugins);
   for h = 1:numel(hosts)
-    [link, reason, message] = connect_one(hosts{h}, plugins, opts);
+    [link, reason, message] = connect_one(hosts{h}, plugins, probes, opts);
     if isempty(reason)
       links(end + 1) = link;
     elseif strcmp(opts.OnFault, 'error')
@@ -302,16 +439,44 @@ function [links, faults] = connect_hosts(hosts, plugins, opts)
   end
 end
 
-function [link, reason, message] = connect_one(host, plugins, opts)
+function probes = probe_for(plugins)
+  % Each plug-in's probe: its arguments, and here its result's digest and
+  % this build's identity. 2 x 512 centers and points whose 262 144 pairs
+  % put the kernel's exp at arguments spread over [-46, 0]: glibc's exp for
+  % CPUs with and without FMA differ on 180 of them, the correctly rounded
+  % one from glibc's on 221 (doc/scale-out.md).
+  t = (0:511) / 511;
+  p.C = [7 * t; 3 * sin(37 * t)];
+  p.X = [7 * t(end:-1:1) + 0.01; 3 * cos(53 * t)];
+  p.pairs = reshape(permute(p.X, [1 3 2]) - p.C, 2, []);
+  p.sigma = 1.3;
+  probes = struct('plugin', plugins, 'args', [], 'digest', [], 'identity', []);
+  for k = 1:numel(plugins)
+    row = plugin_row(plugins{k});
+    probes(k).args = row{5}(p);
+    probes(k).digest = bits_digest(feval(plugins{k}, probes(k).args{:}));
+    probes(k).identity = build_identity(plugins{k});
+  end
+end
+
+function digest = bits_digest(value)
+  digest = hash('sha256', char(typecast(value(:), 'uint8'))');
+end
+
+function text = build_identity(plugin)
+  % build-identity.txt beside the plug-in (cmake/build_identity.cmake), or
+  % what stands for none: builds before identities were written.
+  file = fullfile(fileparts(which(plugin)), 'build-identity.txt');
+  text = 'none (a build older than build-identity.txt)';
+  if exist(file, 'file')
+    text = strtrim(strrep(fileread(file), sprintf('\n'), ', '));
+  end
+end
+
+function [link, reason, message] = connect_one(host, plugins, probes, opts)
   link = [];
-  reason = '';
-  message = '';
-  % pconnect of a name that does not resolve can crash the session (after
-  % earlier connections), so the name is looked up first.
-  [status, ~] = system(sprintf('getent hosts ''%s''', strrep(host, '''', '')));
-  if status ~= 0
-    reason = 'connect';
-    message = 'the name does not resolve here (getent hosts)';
+  [reason, message] = reach(host, opts.ConnectTimeout);
+  if ~isempty(reason)
     return;
   end
   try
@@ -322,26 +487,38 @@ function [link, reason, message] = connect_one(host, plugins, opts)
     return;
   end
   link = struct('host', host, 'connection', connection, 'plugins', {plugins});
-  check = 'rbf_check__ = '''';';
+  prefix = '';
   if ~isempty(opts.RemotePath)
-    check = sprintf('addpath(''%s''); %s', strrep(opts.RemotePath, '''', ''''''), check);
+    prefix = sprintf('addpath(''%s''); ', strrep(opts.RemotePath, '''', ''''''));
   end
-  % The session answers '' or the first plug-in it lacks and its folder.
-  check = sprintf(['%s for rbf_name__ = {%s}; if isempty(rbf_check__) && exist(rbf_name__{1}) ~= 3, ' ...
-                   'rbf_check__ = [rbf_name__{1} '' plug-in (in folder '' pwd() '')'']; end; end; ' ...
-                   'psend(rbf_check__, sockets(1));'], check, sprintf('''%s'' ', plugins{:}));
+  % The session receives the probes and answers, per plug-in, '' or what
+  % it lacks, its build identity and its probe's digest. The functions
+  % used are those of this file, sent as text: the host's own copy may be
+  % of another build.
+  check = [prefix 'rbf_probes__ = precv(sockets(1)); rbf_answer__ = cell(numel(rbf_probes__), 3); ' ...
+           'for rbf_k__ = 1:numel(rbf_probes__), rbf_p__ = rbf_probes__(rbf_k__); ' ...
+           'if exist(rbf_p__.plugin) ~= 3, ' ...
+           'rbf_answer__{rbf_k__, 1} = [rbf_p__.plugin '' plug-in (in folder '' pwd() '')'']; continue; end; ' ...
+           'rbf_file__ = fullfile(fileparts(which(rbf_p__.plugin)), ''build-identity.txt''); ' ...
+           'rbf_answer__{rbf_k__, 2} = ''none (a build older than build-identity.txt)''; ' ...
+           'if exist(rbf_file__, ''file''), rbf_answer__{rbf_k__, 2} = ' ...
+           'strtrim(strrep(fileread(rbf_file__), sprintf(''\n''), '', '')); end; ' ...
+           'try, rbf_value__ = feval(rbf_p__.plugin, rbf_p__.args{:}); ' ...
+           'rbf_answer__{rbf_k__, 3} = hash(''sha256'', char(typecast(rbf_value__(:), ''uint8''))''); ' ...
+           'catch rbf_err__, rbf_answer__{rbf_k__, 1} = [rbf_p__.plugin '' plug-in that works ('' ' ...
+           'rbf_err__.message '')'']; end; end; psend(rbf_answer__, sockets(1));'];
   try
     reval(check, connection(2));
+    psend(rmfield(probes, {'digest', 'identity'}), connection(2));
     [answer, reason] = wait_answer(connection(2), opts.ConnectTimeout);
   catch err
-    [answer, reason] = deal('', 'lost');
+    [answer, reason] = deal({}, 'lost');
     message = ['the check for the plug-in failed: ' err.message];
   end
   if strcmp(reason, 'timeout')
     message = sprintf('no answer to the check for the plug-in within %g s', opts.ConnectTimeout);
-  elseif isempty(reason) && ~isempty(answer)
-    reason = 'noplugin';
-    message = sprintf('the server''s session finds no %s', answer);
+  elseif isempty(reason)
+    [reason, message] = judge_answer(answer, probes);
   end
   if ~isempty(reason)
     close_links(link);
@@ -349,8 +526,79 @@ function [link, reason, message] = connect_one(host, plugins, opts)
   end
 end
 
+function [reason, message] = judge_answer(answer, probes)
+  reason = '';
+  message = '';
+  for k = 1:numel(probes)
+    if ~isempty(answer{k, 1})
+      reason = 'noplugin';
+      message = sprintf('the server''s session finds no %s', answer{k, 1});
+    elseif ~strcmp(answer{k, 2}, probes(k).identity)
+      reason = 'otherbits';
+      message = sprintf('its %s is of another build: %s there, %s here', probes(k).plugin, ...
+                        answer{k, 2}, probes(k).identity);
+    elseif ~strcmp(answer{k, 3}, probes(k).digest)
+      reason = 'otherbits';
+      message = sprintf(['its %s gives other bits than here on the probe (the same build: ' ...
+                         'another exp, as the platform''s libm gives on a CPU of another kind)'], ...
+                        probes(k).plugin);
+    end
+    if ~isempty(reason)
+      return;
+    end
+  end
+end
+
+function [reason, message] = reach(host, limit)
+  % The name resolves (an address is taken as it is) and the server's command port (12502) takes a
+  % connection, within LIMIT seconds: pconnect to a host whose packets
+  % vanish would wait for the system's TCP connect timeout (minutes), and
+  % Ctrl-C would not stop it. Run beside this session and polled, so that
+  % Ctrl-C is taken meanwhile. (The server starts a session for the probe,
+  % which ends when the probe closes. The data port, 12501, is not probed:
+  % the server would take a connection there for the next client's.)
+  reason = '';
+  message = '';
+  command = sprintf(['exec timeout %g sh -c ''case "$1" in *[!0-9.]*) ' ...
+                     'case "$1" in *:*) ;; *) getent hosts "$1" >/dev/null || exit 2 ;; esac ;; esac; ' ...
+                     'bash -c "exec 3<>/dev/tcp/$1/12502" 2>/dev/null || exit 3'' sh %s'], ...
+                    limit, host);
+  pid = system(command, false, 'async');
+  status = [];
+  unwind_protect
+    while isempty(status)
+      [done, raw] = waitpid(pid, WNOHANG());
+      if done == pid
+        status = WEXITSTATUS(raw);
+      else
+        pause(0.002);   % Ctrl-C is taken here
+      end
+    end
+  unwind_protect_cleanup
+    if isempty(status)
+      kill(pid, 15);   % timeout passes it on to the probe
+      waitpid(pid);
+    end
+  end_unwind_protect
+  switch status
+    case 0
+    case 2
+      reason = 'connect';
+      message = 'the name does not resolve here (getent hosts)';
+    case 3
+      reason = 'connect';
+      message = 'its server''s port 12502 refuses a connection or cannot be reached';
+    case 124
+      reason = 'timeout';
+      message = sprintf('its server''s port 12502 gave no answer within %g s', limit);
+    otherwise
+      reason = 'connect';
+      message = sprintf('the probe of its port failed (status %d)', status);
+  end
+end
+
 function [answer, reason] = wait_answer(connection, limit)
-  answer = '';
+  answer = {};
   reason = '';
   started = time();
   while isempty(select_sockets(connection, 0))
@@ -366,9 +614,167 @@ end
 function close_links(links)
   for h = 1:numel(links)
     try
-      sclose(links(h).connection);
+      if isfield(links(h), 'pid')
+        stop_worker(links(h));
+      else
+        sclose(links(h).connection);
+      end
     catch
       % already closed or broken: nothing more to free
     end
+  end
+end
+
+% Local workers: Octave sessions started here, each waiting for files in
+% FOLDER (under /dev/shm, memory, where it exists): the job's shared
+% arguments, then the number of its next chunk in w<worker>.<n>; it answers
+% with result<chunk>.bin. Octave reads a pipe in blocks, so files, renamed
+% into place whole, carry the commands too.
+
+function [f, faults] = run_local(count, job, opts)
+  faults = struct('host', {}, 'reason', {}, 'message', {});
+  if ~job.local_pays || count == 1 || columns(job.points) < 2
+    args = [job.shared(1:job.split_at - 1), {job.points}, job.shared(job.split_at:end)];
+    f = feval(job.plugin, args{:});
+    return;
+  end
+  folder = local_folder();
+  workers = struct('host', {}, 'connection', {}, 'plugins', {}, 'pid', {});
+  unwind_protect
+    shared = job.shared;
+    save('-binary', fullfile(folder, 'shared.bin'), 'shared');
+    plugin_dir = fileparts(which(job.plugin));
+    for k = 1:count
+      workers(k) = start_worker(k, plugin_dir, job.plugin, folder);
+    end
+    edges = chunk_edges(job, count, opts);
+    results = cell(1, numel(edges) - 1);
+    todo = 1:numel(results);
+    busy = zeros(1, count);
+    started = zeros(1, count);
+    alive = true(1, count);
+    for c = todo
+      points = job.points(:, edges(c) + 1:edges(c + 1));
+      save('-binary', fullfile(folder, sprintf('points%d.bin', c)), 'points');
+    end
+    while ~isempty(todo) || any(busy)
+      for h = find(alive & busy == 0)
+        if isempty(todo)
+          break;
+        end
+        workers(h).connection = workers(h).connection + 1;
+        put_file(fullfile(folder, sprintf('w%d.%d', h, workers(h).connection)), sprintf('%d', todo(1)));
+        busy(h) = todo(1);
+        started(h) = time();
+        todo(1) = [];
+      end
+      waited = true;
+      for h = find(busy)
+        answer = fullfile(folder, sprintf('result%d.bin', busy(h)));
+        if exist(answer, 'file')
+          reply = load(answer);
+          delete(answer);
+          results{busy(h)} = checked_reply(reply.reply, workers(h).host, job, edges, busy(h));
+          busy(h) = 0;
+          waited = false;
+          continue;
+        end
+        if waitpid(workers(h).pid, WNOHANG()) == workers(h).pid
+          workers(h).pid = -1;   % ended: nothing left to stop
+          [workers, alive, faults] = drop(workers, alive, faults, h, 'lost', ...
+            'the worker process ended', opts, busy(h), job);
+        elseif time() - started(h) > opts.ChunkTimeout
+          [workers, alive, faults] = drop(workers, alive, faults, h, 'timeout', ...
+            sprintf('no answer within %g s', opts.ChunkTimeout), opts, busy(h), job);
+        end
+        if ~alive(h)
+          todo(end + 1) = busy(h);
+          busy(h) = 0;
+        end
+      end
+      if ~any(alive)
+        last = faults(end);
+        error(['rbfcluster:' last.reason], '%s: no worker left: %s', last.host, last.message);
+      end
+      if waited
+        pause(0.002);   % Ctrl-C is taken here
+      end
+    end
+    f = [job.empty, results{:}];
+  unwind_protect_cleanup
+    close_links(workers);
+    confirm_recursive_rmdir(false, 'local');
+    [~] = rmdir(folder, 's');
+  end_unwind_protect
+end
+
+function folder = local_folder()
+  base = tempdir();
+  if exist('/dev/shm', 'dir')
+    base = '/dev/shm';
+  end
+  folder = tempname(base, 'rbfcluster-');
+  [ok, message] = mkdir(folder);
+  if ~ok
+    error('rbfcluster:lost', 'local: cannot make a folder for the workers: %s', message);
+  end
+end
+
+function put_file(file, text)
+  % Written beside, then renamed: the reader sees all of it or nothing.
+  fid = fopen([file '.part'], 'w');
+  fputs(fid, text);
+  fclose(fid);
+  rename([file '.part'], file);
+end
+
+function worker = start_worker(k, plugin_dir, plugin, folder)
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  quote = @(text) strrep(text, '''', '''''');
+  command = sprintf('addpath(''%s''); addpath(''%s''); rbfcluster(''worker'', ''%s'', ''%s'', %d, %d);', ...
+                    quote(fileparts(mfilename('fullpath'))), quote(plugin_dir), quote(folder), plugin, k, getpid());
+  pid = system(sprintf('exec ''%s'' --norc --no-history --quiet --eval "%s" </dev/null', ...
+                       strrep(octave, '''', '''\'''''), strrep(command, '"', '\"')), false, 'async');
+  if pid <= 0
+    error('rbfcluster:connect', 'local worker %d: could not start %s', k, octave);
+  end
+  worker = struct('host', sprintf('local worker %d', k), 'connection', 0, 'plugins', {{plugin}}, 'pid', pid);
+end
+
+function stop_worker(worker)
+  if worker.pid > 0
+    kill(worker.pid, 9);
+    waitpid(worker.pid);
+  end
+end
+
+function local_worker(folder, plugin, k, parent)
+  % The worker's loop: ends when the session that started it has ended or
+  % its folder is gone (that session also ends it).
+  loaded = load(fullfile(folder, 'shared.bin'));
+  shared = loaded.shared;
+  row = plugin_row(plugin);
+  split_at = row{3};
+  next = 1;
+  while true
+    command = fullfile(folder, sprintf('w%d.%d', k, next));
+    if ~exist(command, 'file')
+      if kill(parent, 0) ~= 0 || ~exist(folder, 'dir')
+        return;
+      end
+      pause(0.001);
+      continue;
+    end
+    c = str2double(fileread(command));
+    next = next + 1;
+    loaded = load(fullfile(folder, sprintf('points%d.bin', c)));
+    try
+      reply = {true, feval(plugin, shared{1:split_at - 1}, loaded.points, shared{split_at:end})};
+    catch err
+      reply = {false, err.identifier, err.message};
+    end
+    answer = fullfile(folder, sprintf('result%d.bin', c));
+    save('-binary', [answer '.part'], 'reply');
+    rename([answer '.part'], answer);
   end
 end

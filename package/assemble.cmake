@@ -15,6 +15,8 @@ rbf_read_build_settings(${SOURCE_DIR}/build-settings.txt "")
 string(JOIN " " PACKAGE_PLUGINS ${RBF_PLUGINS})
 string(JOIN " " PACKAGE_CXXFLAGS ${RBF_MEX_FLAGS_GNU} ${RBF_EXACT_FLAGS_GNU})
 string(JOIN ", " PACKAGE_PLUGIN_LIST ${RBF_PLUGINS})
+include(${SOURCE_DIR}/cmake/build_identity.cmake)
+rbf_sources_digest(${SOURCE_DIR} "${RBF_PLUGINS}" SOURCES_DIGEST)
 
 set(stage ${OUTPUT_DIR}/${NAME}-package-stage)
 set(top ${stage}/${NAME}-${VERSION})

@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=("$@")
 if [ ${#packages[@]} -eq 0 ]; then
-  packages=(g++ make cmake libgtest-dev libmpfr-dev octave liboctave-dev octave-parallel iproute2)
+  packages=(g++ make cmake libgtest-dev libmpfr-dev octave liboctave-dev octave-parallel iproute2 nftables)
 fi
 
 missing=()

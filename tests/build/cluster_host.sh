@@ -5,11 +5,26 @@
 # when the lifetime ends, or the caller kills that process, every process of
 # the machine (server and sessions) is gone with it.
 #   cluster_host.sh bridge BRIDGE ADDRESS/PREFIX
-#   cluster_host.sh start NAME ADDRESS/PREFIX BRIDGE LIFETIME SERVER_USER [HIDE_FOLDER]
-#       prints the machine's pid; HIDE_FOLDER is covered by an empty folder
-#       there (a machine without the plug-ins)
+#   cluster_host.sh start NAME ADDRESS/PREFIX BRIDGE LIFETIME SERVER_USER [FOLDER [SOURCE]]
+#       prints the machine's pid; FOLDER is covered there by an empty folder
+#       (a machine without the plug-ins) or by the folder SOURCE (another
+#       build); the server runs with the words of SERVER_ENV, if set, in its
+#       environment (e.g. GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA: a CPU
+#       without FMA for glibc)
 #   cluster_host.sh kill-sessions PID   SIGKILL to the machine's Octave sessions
+#   cluster_host.sh hold-sessions PID   SIGSTOP to them: they take no more work,
+#       while what is sent to them waits in their sockets
+#   cluster_host.sh release-sessions PID   SIGCONT to them
+#   cluster_host.sh wait-unread PID BYTES LIMIT   returns once the machine's
+#       sockets hold BYTES unread (a job's data reached a held session), or
+#       fails after LIMIT seconds
 #   cluster_host.sh drop-link NAME      the machine's link to the bridge down
+#   cluster_host.sh outsider NAME ADDRESS/PREFIX BRIDGE LIFETIME   a machine
+#       with no server, on the bridge (one the firewall does not let in);
+#       prints its pid
+#   cluster_host.sh reaches PID ADDRESS PORT   whether a TCP connection from
+#       machine PID to ADDRESS:PORT succeeds within 5 s (exit 0) or not
+#   cluster_host.sh firewall PID FILE   loads the nftables rules of FILE there
 #   cluster_host.sh stop PID            SIGTERM to everything there, then the end
 set -eu
 action=$1; shift
@@ -20,15 +35,20 @@ case $action in
     ip link set "$1" up
     ip link set lo up ;;
   start)
-    name=$1 address=$2 bridge=$3 lifetime=$4 user=$5 hide=${6:-}
+    name=$1 address=$2 bridge=$3 lifetime=$4 user=$5 cover=${6:-} source=${7:-}
     unshare --net --uts --mount --pid --fork --mount-proc --kill-child \
-      sh -c 'hostname "$1"; [ -z "$2" ] || mount -t tmpfs -o mode=755 none "$2"; exec sleep "$3"' \
-      sh "$name" "$hide" "$lifetime" </dev/null >/dev/null 2>&1 &
+      sh -c 'hostname "$1"
+             if [ -n "$4" ]; then mount --bind "$4" "$2"
+             elif [ -n "$2" ]; then mount -t tmpfs -o mode=755 none "$2"; fi
+             exec sleep "$3"' \
+      sh "$name" "$cover" "$lifetime" "$source" </dev/null >/dev/null 2>&1 &
     holder=$!
-    pid=
-    for _ in $(seq 50); do
+    # Waits bounded by a deadline, long enough for a machine under any load.
+    pid= deadline=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$deadline" ]; do
       pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
       [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/uts)" != "$(readlink /proc/self/ns/uts)" ] && break
+      pid=
       sleep 0.05
     done
     [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
@@ -36,19 +56,49 @@ case $action in
     ip link set "v$name" master "$bridge" up
     nsenter -t "$pid" --net sh -c "ip link set lo up && ip addr add $address dev eth0 && ip link set eth0 up"
     group=$(id -gn "$user")
-    nsenter -t "$pid" --net --uts --mount --pid \
+    # shellcheck disable=SC2086  # SERVER_ENV: words, each VAR=value
+    nsenter -t "$pid" --net --uts --mount --pid env ${SERVER_ENV:-} \
       setpriv --reuid="$user" --regid="$group" --clear-groups \
       /usr/libexec/octave-pserver --octave-binary="$(command -v octave-cli)" --no-auth >/dev/null
-    for _ in $(seq 50); do
-      [ -s "/tmp/.octave-$name.pid" ] && break
-      sleep 0.1
+    deadline=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$deadline" ] && [ ! -s "/tmp/.octave-$name.pid" ]; do
+      sleep 0.05
     done
     [ -s "/tmp/.octave-$name.pid" ] || { echo "cluster_host: no server on $name" >&2; exit 1; }
     echo "$pid" ;;
-  kill-sessions)
+  outsider)
+    name=$1 address=$2 bridge=$3 lifetime=$4
+    unshare --net --uts --pid --fork --kill-child sh -c 'hostname "$1"; exec sleep "$2"' \
+      sh "$name" "$lifetime" </dev/null >/dev/null 2>&1 &
+    holder=$! pid= deadline=$(( $(date +%s) + 60 ))
+    while [ "$(date +%s)" -lt "$deadline" ]; do
+      pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
+      [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
+      pid=
+      sleep 0.05
+    done
+    [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
+    ip link add "v$name" type veth peer name eth0 netns "$pid"
+    ip link set "v$name" master "$bridge" up
+    nsenter -t "$pid" --net sh -c "ip link set lo up && ip addr add $address dev eth0 && ip link set eth0 up"
+    echo "$pid" ;;
+  reaches)
+    nsenter -t "$1" --net timeout 5 bash -c "exec 3<>/dev/tcp/$2/$3" 2>/dev/null ;;
+  firewall)
+    nsenter -t "$1" --net nft -f "$2" ;;
+  kill-sessions|hold-sessions|release-sessions)
+    case $action in kill-*) signal=KILL ;; hold-*) signal=STOP ;; *) signal=CONT ;; esac
     nsenter -t "$1" --mount --pid sh -c \
       'for p in $(ls /proc | grep -x "[0-9]*"); do
-         [ "$(cat /proc/$p/comm 2>/dev/null)" = octave-cli ] && kill -9 "$p"; done; true' ;;
+         [ "$(cat /proc/$p/comm 2>/dev/null)" = octave-cli ] && kill -"$1" "$p"; done; true' sh "$signal" ;;
+  wait-unread)
+    pid=$1 bytes=$2 deadline=$(( $(date +%s) + $3 ))
+    while :; do
+      unread=$(nsenter -t "$pid" --net ss -tnH state established | awk '{s += $1} END {print s + 0}')
+      [ "$unread" -ge "$bytes" ] && exit 0
+      [ "$(date +%s)" -lt "$deadline" ] || { echo "cluster_host: $unread of $bytes bytes unread after $3 s" >&2; exit 1; }
+      sleep 0.02
+    done ;;
   drop-link)
     ip link set "v$1" down ;;
   stop)

@@ -5,8 +5,13 @@ function numbers = assert_same_bits_each(actual, expected, context)
     error('%s: expected a real double %s, got %s %s', context, mat2str(size(expected)), ...
           class(actual), mat2str(size(actual)));
   end
-  numbers = 0;
-  for j = 1:numel(expected)
-    numbers = numbers + assert_same_bits(actual(j), expected(j), sprintf('%s, element %d', context, j));
+  % Compared all at once; the first element that differs is reported by
+  % assert_same_bits, as a comparison one by one would.
+  differ = typecast(actual(:), 'uint64') ~= typecast(expected(:), 'uint64') ...
+           & ~(isnan(actual(:)) & isnan(expected(:)));
+  first = find(differ, 1);
+  if ~isempty(first)
+    assert_same_bits(actual(first), expected(first), sprintf('%s, element %d', context, first));
   end
+  numbers = nnz(~isnan(expected));
 end

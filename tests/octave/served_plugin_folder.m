@@ -1,6 +1,6 @@
 function folder = served_plugin_folder(user)
   % A fresh folder under the temporary folder holding copies of the plug-ins
-  % (and their help files) that the path finds, readable by `user`, for the
+  % (their help files and the build's identity) that the path finds, readable by `user`, for the
   % sessions of a cluster server that runs as that user: they take the
   % client's current folder as theirs, and one they cannot read (a checkout
   % under a home folder of mode 700) fails them with only "could not save
@@ -18,6 +18,11 @@ function folder = served_plugin_folder(user)
         error('could not copy %s%s from %s into %s: %s', name{1}, ext{1}, source, folder, message);
       end
     end
+  end
+  % The build's identity, which rbfcluster compares with the client's.
+  [ok, message] = copyfile(fullfile(source, 'build-identity.txt'), folder);
+  if ~ok
+    error('could not copy build-identity.txt from %s into %s: %s', source, folder, message);
   end
   [status, output] = system(sprintf('chmod -R a+rX ''%s''', folder));
   if status ~= 0

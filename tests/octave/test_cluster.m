@@ -12,7 +12,7 @@ function test_cluster()
   % lives for at most `lifetime` seconds: it is stopped when the test ends,
   % and a watchdog started beside it stops it in any case.
   skip_without_package('parallel');
-  lifetime = 90;
+  lifetime = 600;   % a backstop beyond ctest's time limit
   server = '/usr/libexec/octave-pserver';  % where Debian's octave-parallel puts it
   if ~exist(server, 'file')
     error('%s not found: the cluster server of octave-parallel is missing', server);
@@ -73,14 +73,16 @@ end
 
 function pid = wait_for_pid(pidfile)
   % The server writes its process id once it listens.
-  for attempt = 1:50
+  % A deadline long enough for a machine under any load.
+  started = time();
+  while time() - started < 60
     if exist(pidfile, 'file')
       pid = str2double(fileread(pidfile));
       if pid > 0
         return;
       end
     end
-    pause(0.1);
+    pause(0.05);
   end
-  error('the cluster server wrote no %s', pidfile);
+  error('the cluster server wrote no %s within 60 s', pidfile);
 end

@@ -1,25 +1,46 @@
 function test_cluster_hosts()
-  % rbfcluster over four simulated machines (network, host name,
-  % mounts and processes of their own, cluster_host.sh) on a bridge inside
-  % this test's own network namespace (tests/build/in_private_network.sh):
-  % the addresses exist only in there. Servers run as nobody, without TLS.
-  % Checks: the bits of one local call over 3 hosts; a host without the
-  % plug-ins and one that cannot be reached are named; a session killed mid-job and a link dropped mid-job
-  % are each named and the job ends on the others with the same bits.
-  % Host names carry this run's host name, so that the servers' pid files
+  % rbfcluster over six simulated machines (network, host name, mounts and
+  % processes of their own, cluster_host.sh) on a bridge inside this test's
+  % own network namespace (tests/build/in_private_network.sh): the
+  % addresses exist only in there. Servers run as nobody, without TLS.
+  % Machine 4 sees no plug-ins; machine 5's server runs with glibc told the
+  % CPU has no FMA (its libm exp is then the other variant, as on a CPU of
+  % another kind); machine 6 serves an older build (plug-ins without a
+  % build identity, as every build before identities). Checks: the bits of
+  % one local call over 3 hosts; a host without the plug-ins, one that does
+  % not resolve, one whose packets vanish at connect (bounded, and Ctrl-C
+  % taken), and hosts of another exp or build are named and dropped with
+  % the bits unchanged; bad host lists and options are refused naming the
+  % argument; a session killed mid-job and a link dropped mid-job are each
+  % named and the job ends on the others with the same bits. Host names
+  % carry this run's host name, so that the servers' pid files
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
   skip_without_package('parallel');
-  lifetime = 150;
+  lifetime = 600;   % a backstop beyond ctest's time limit
   script = fullfile(fileparts(mfilename('fullpath')), '..', 'build', 'cluster_host.sh');
   run_id = gethostname();   % this run's own (in_private_network.sh)
-  names = arrayfun(@(k) sprintf('%sh%d', run_id, k), 1:4, 'UniformOutput', false);
+  names = arrayfun(@(k) sprintf('%sh%d', run_id, k), 1:6, 'UniformOutput', false);
   served = served_plugin_folder('nobody');
+  older = fullfile(served, 'older-build');
+  mkdir(older);
+  copyfile(fullfile(served, '*.mex'), older);
+  system(sprintf('chmod -R a+rX ''%s''', older));
+  views = struct('cover', {'', '', '', 'empty', '', older}, ...
+                 'env', {'', '', '', '', 'GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA', ''});
   here = pwd();
   machines = [];
   unwind_protect
-    machines = simulated_machines(script, run_id, names, served, lifetime, 4);
+    machines = simulated_machines(script, run_id, names, served, lifetime, views);
     cd(served);    % the servers' sessions start in the client's folder
+    % A host whose packets vanish: its name resolves to an address whose
+    % link-layer address nobody has, so its SYNs go unanswered.
+    silent = [run_id 'silent'];
+    fid = fopen(fullfile(served, 'hosts'), 'a');
+    fprintf(fid, '10.77.0.99 %s\n', silent);
+    fclose(fid);
+    run_shell(sprintf('ip neigh replace 10.77.0.99 lladdr 02:00:00:00:00:99 dev %sbr nud permanent', run_id));
+    firewall(script, machines(1:3), [run_id 'out'], run_id, served);
 
     rand('seed', 20); randn('seed', 20);
     C = random_values(8, 1500, 0);
@@ -54,40 +75,115 @@ function test_cluster_hosts()
     nowhere = [run_id 'nowhere'];
     expect_error(@() rbfcluster({nowhere}, 'rbfevalpoints', w, C, X, 1400.5, 2.5), ...
                  'rbfcluster:connect', nowhere);
+    % A host whose packets vanish: bounded by ConnectTimeout (pconnect alone
+    % would wait minutes for TCP and then say 'connect'), and Ctrl-C taken
+    % while it waits.
+    expect_error(@() rbfcluster({silent}, 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'ConnectTimeout', 2), ...
+                 'rbfcluster:timeout', silent);
+    interrupt_connect(silent);
+
+    % Another exp (glibc's exp without FMA) and an older build: named and
+    % dropped, the bits unchanged; or raised with OnFault 'error'. Under
+    % the correctly rounded exp the CPU changes nothing: that host is kept.
+    identity = fileread(fullfile(served, 'build-identity.txt'));
+    [~, cpu] = system('grep -m1 -ow fma /proc/cpuinfo');
+    other_exp = isempty(strfind(identity, 'exp: correctly_rounded')) && ~isempty(strtrim(cpu));
+    warned = warning('off', 'rbfcluster:otherbits');
+    [f, faults] = rbfcluster(names([5 1 6]), 'rbfevalpoints', w, C, X, 1400.5, 2.5);
+    [K, gram_faults] = rbfcluster(names([6 5 2]), 'rbfgram', C(:, 1:300), X(:, 1:900), 2.5);
+    warning(warned);
+    assert_same_bits_each(f, one_call, 'rbfcluster beside hosts of another exp and build');
+    assert_same_bits_each(K, rbfgram(C(:, 1:300), X(:, 1:900), 2.5), 'rbfgram beside hosts of another exp and build');
+    if other_exp
+      expect_faults(faults, names([5 6]), {'otherbits', 'otherbits'}, {'other bits', 'another build'});
+      expect_faults(gram_faults, names([6 5]), {'otherbits', 'otherbits'}, {'another build', 'other bits'});
+      expect_error(@() rbfcluster(names([1 5]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'), ...
+                   'rbfcluster:otherbits', names{5});
+    else
+      fprintf('a host of another exp: skipped, %s\n', ...
+              ifelse_text(isempty(strtrim(cpu)), 'this CPU has no FMA (glibc already takes its exp without FMA)', ...
+                          'the correctly rounded exp gives the same bits on every CPU: that host is kept'));
+      expect_faults(faults, names(6), {'otherbits'}, {'another build'});
+    end
+    expect_error(@() rbfcluster(names([1 6]), 'rbfgram', C(:, 1:30), X(:, 1:90), 2.5, 'OnFault', 'error'), ...
+                 'rbfcluster:otherbits', names{6});
+
+    % Lists of hosts and options it cannot take, refused naming the argument.
+    bad_calls = {
+      {names([1 2 1])},                        'rbfcluster:invalidHosts', 'HOSTS{3}'
+      {{names{1}, 42}},                        'rbfcluster:invalidHosts', 'HOSTS{2}'
+      {42.5},                                  'rbfcluster:invalidHosts', 'HOSTS'
+      {struct('a', 1)},                        'rbfcluster:invalidHosts', 'HOSTS'
+      {{'h1; rm -rf /'}},                      'rbfcluster:invalidHosts', 'HOSTS{1}'
+      {names(1), 'ChunkTimeout', 'abc'},       'rbfcluster:invalidOption', 'ChunkTimeout'
+      {names(1), 'ConnectTimeout', -1},        'rbfcluster:invalidOption', 'ConnectTimeout'
+      {names(1), 'Chunks', 2.5},               'rbfcluster:invalidOption', 'Chunks'
+      {names(1), 'OnFault', 'ignore'},         'rbfcluster:invalidOption', 'OnFault'
+      {names(1), 'Chunk', 4},                  'rbfcluster:invalidOption', 'Chunk'
+      {names(1), 'ChunkTimeout'},              'rbfcluster:invalidOption', 'pairs'
+    };
+    for k = 1:rows(bad_calls)
+      args = bad_calls{k, 1};
+      expect_error(@() rbfcluster(args{1}, 'rbfevalpoints', w, C, X, 1400.5, 2.5, args{2:end}), ...
+                   bad_calls{k, 2:3});
+    end
+
     % A call the plug-in refuses is refused here, with its own identifier.
     expect_error(@() rbfcluster(names(1:3), 'rbfevalpoints', w, C, X(1:7, :), 1400.5, 2.5), ...
                  'rbfevalpoints:dimensionMismatch', 'X');
 
     % A session killed and a link dropped while the job runs: named, and the
-    % job finished on the others. Kept links, so the fault lands mid-job.
+    % job finished on the others with the same bits. The victim's sessions
+    % are held (SIGSTOP) before the job, so that its chunk waits there
+    % unanswered however fast the other hosts are, and the fault comes once
+    % the job's data has reached the held session (wait-unread): it lands
+    % mid-job on any machine under any load. The data sent to the held
+    % session stays within its sockets' buffers (small centers and chunks).
+    % The dropped link's session is released after the drop: over a working
+    % link its answer would come long before ChunkTimeout.
+    Cs = C(:, 1:200);
+    ws = w(1:200);
+    small_call = rbfevalpoints(ws, Cs, X, 200, 2.5);
+    chunks = 60;
+    job_bytes = 8 * (numel(ws) + numel(Cs) + rows(X) * floor(columns(X) / chunks));
     faults_of = {'lost', 'timeout'};
+    chunk_limits = [120, 5];   % a killed session is seen at once, a dropped link only by the limit
     for trial = 1:2
       links = rbfcluster('connect', names(1:3));
-      victim = names{trial + 1};
+      victim = trial + 1;
+      on_victim = @(action) sprintf('''%s'' %s %d', script, action, machines(victim));
       if trial == 1
-        fault = sprintf('''%s'' kill-sessions %d', script, machines(2));
+        fault = on_victim('kill-sessions');
       else
-        fault = sprintf('''%s'' drop-link %s', script, names{3});
+        fault = sprintf('''%s'' drop-link %s', script, names{victim});
       end
-      system(sprintf('(sleep 0.4; %s) >/dev/null 2>&1 &', fault));
+      run_shell(on_victim('hold-sessions'));
+      system(sprintf('(%s %d 120 && %s; %s) >/dev/null 2>&1 &', on_victim('wait-unread'), job_bytes, ...
+                     fault, on_victim('release-sessions')));
       warned = warning('off', ['rbfcluster:' faults_of{trial}]);
-      [f, faults] = rbfcluster(links, 'rbfevalpoints', w, C, [X X X], 1400.5, 2.5, ...
-                                          'Chunks', 24, 'ChunkTimeout', 3);
+      [f, faults] = rbfcluster(links, 'rbfevalpoints', ws, Cs, X, 200, 2.5, ...
+                               'Chunks', chunks, 'ChunkTimeout', chunk_limits(trial));
       warning(warned);
       rbfcluster('close', links);
-      assert_same_bits_each(f, [one_call one_call one_call], ...
-                            sprintf('rbfcluster after a fault on %s', victim));
-      expect_fault(faults, victim, faults_of{trial});
+      assert_same_bits_each(f, small_call, sprintf('rbfcluster after a fault on %s', names{victim}));
+      expect_fault(faults, names{victim}, faults_of{trial});
     end
   unwind_protect_cleanup
     cd(here);
     stop_machines(script, machines, served, run_id);
   end_unwind_protect
-  for k = 1:4
+  for k = 1:numel(names)
     if exist(sprintf('/tmp/.octave-%s.pid', names{k}), 'file') || exist(sprintf('/proc/%d', machines(k)), 'dir') ...
        || ~isempty(glob(sprintf('/tmp/octave_error-%s[._]*', names{k})))
       error('machine %s is still there after the test', names{k});
     end
+  end
+end
+
+function output = run_shell(command)
+  [status, output] = system(command);
+  if status ~= 0
+    error('%s failed (%d): %s', command, status, output);
   end
 end
 
@@ -101,6 +197,126 @@ function expect_error(call, identifier, named)
     return;
   end
   error('expected %s naming "%s"; the call succeeded', identifier, named);
+end
+
+function firewall(script, machines, outsider_name, run_id, served)
+  % The nftables table of doc/scale-out.md, taken from there whole, with
+  % this cluster's addresses in its set (the client, 10.77.0.1, and the
+  % servers, 10.77.0.11-16), loaded on the given machines; a machine outside
+  % the set (10.77.0.50) reaches their ports before and neither port after.
+  % The rest of the test then runs through it.
+  if system('command -v nft >/dev/null') ~= 0
+    fprintf('the firewall rule: skipped, nft not found (bash scripts/install-deps.sh nftables)\n');
+    return;
+  end
+  page = fileread(fullfile(fileparts(mfilename('fullpath')), '..', '..', 'doc', 'scale-out.md'));
+  rule = regexp(page, '\n( *)(# rbfcluster.nft:[^\n]*\n.*?\n)\1}\n', 'tokens', 'once');
+  if isempty(rule)
+    error('doc/scale-out.md gives no nftables table beginning "# rbfcluster.nft:"');
+  end
+  indent = rule{1};
+  table = regexprep([rule{2} indent '}' sprintf('\n')], ['(^|\n)' indent], '$1');
+  table = regexprep(table, 'elements = \{[^}]*\}', ...
+                                'elements = { 10.77.0.1, 10.77.0.11, 10.77.0.12, 10.77.0.13, 10.77.0.14, 10.77.0.15, 10.77.0.16 }');
+  if isempty(strfind(table, 'elements = { 10.77.0.1,'))
+    error('the table of doc/scale-out.md has no "elements = { ... }" to put the addresses in');
+  end
+  file = fullfile(served, 'rbfcluster.nft');
+  fid = fopen(file, 'w');
+  fputs(fid, table);
+  fclose(fid);
+  outsider = str2double(run_shell(sprintf('''%s'' outsider %s 10.77.0.50/24 %sbr 600', script, ...
+                                          outsider_name, run_id)));
+  reaches = @(k, port) system(sprintf('''%s'' reaches %d 10.77.0.%d %d', script, outsider, 10 + k, port)) == 0;
+  for k = 1:numel(machines)
+    if ~reaches(k, 12502)
+      error('the machine outside reaches no server before the firewall: its refusal would prove nothing');
+    end
+  end
+  if system(sprintf('''%s'' firewall %d ''%s''', script, machines(1), file)) ~= 0
+    fprintf('the firewall rule: skipped, nft cannot load a table here (no nf_tables in this kernel?)\n');
+    return;
+  end
+  for k = 2:numel(machines)
+    run_shell(sprintf('''%s'' firewall %d ''%s''', script, machines(k), file));
+  end
+  % All at once: each that is dropped waits out the probe's 5 s.
+  tries = '';
+  for k = 1:numel(machines)
+    for port = [12502 12501]
+      tries = [tries sprintf('(''%s'' reaches %d 10.77.0.%d %d && echo "port %d of server %d") & ', ...
+                             script, outsider, 10 + k, port, port, k)];
+    end
+  end
+  [~, reached] = system([tries 'wait']);
+  if ~isempty(strtrim(reached))
+    error('a machine outside the allowed addresses reaches, through the firewall: %s', strtrim(reached));
+  end
+end
+
+function interrupt_connect(silent)
+  % A session of its own waits at the connect to the silent host with a
+  % limit of 200 s and is sent SIGINT once its probe of the port runs; it
+  % must end long before that limit, leaving no probe behind.
+  code = sprintf(['pkg load parallel; rbfcluster({''%s''}, ''rbfevalpoints'', 1, zeros(2, 1), ' ...
+                  'zeros(2, 3), 1, 1, ''ConnectTimeout'', 200);'], silent);
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  session = system(sprintf('exec ''%s'' --norc --no-history --quiet --path ''%s'' --eval "%s" >/dev/null 2>&1', ...
+                           octave, fileparts(which('rbfcluster')), code), false, 'async');
+  probe = sprintf('pgrep -f "^timeout 200 sh -c .*%s"', silent);
+  unwind_protect
+    started = time();
+    while system([probe ' >/dev/null']) ~= 0
+      if time() - started > 120 || waitpid(session, WNOHANG()) == session
+        error('the session never reached the connect to %s', silent);
+      end
+      pause(0.05);
+    end
+    kill(session, 2);
+    sent = time();
+    while waitpid(session, WNOHANG()) ~= session
+      if time() - sent > 100
+        error('Ctrl-C did not stop the connect to %s within 100 s (its limit was 200 s)', silent);
+      end
+      pause(0.05);
+    end
+    session = 0;
+    for attempt = 1:100
+      if system([probe ' >/dev/null']) ~= 0
+        break;
+      end
+      pause(0.05);
+    end
+    if system([probe ' >/dev/null']) == 0
+      error('the probe of %s outlived the interrupted session', silent);
+    end
+  unwind_protect_cleanup
+    if session > 0
+      kill(session, 9);
+    end
+  end_unwind_protect
+end
+
+function text = ifelse_text(condition, yes, no)
+  if condition
+    text = yes;
+  else
+    text = no;
+  end
+end
+
+function expect_faults(faults, hosts, reasons, words)
+  % The faults, in order, each on its host, for its reason, its message
+  % holding its words.
+  ok = numel(faults) == numel(hosts);
+  for k = 1:numel(hosts) * ok
+    ok = ok && strcmp(faults(k).host, hosts{k}) && strcmp(faults(k).reason, reasons{k}) ...
+         && ~isempty(strfind(faults(k).message, words{k}));
+  end
+  if ~ok
+    error('expected %s; got %s', strjoin(strcat(reasons, {' on '}, hosts, {' ('}, words, {')'}), ', '), ...
+          describe(faults));
+  end
 end
 
 function expect_fault(faults, host, reason)

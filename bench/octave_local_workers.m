@@ -1,0 +1,52 @@
+% rbfcluster(N, ...) on this machine against one call, measured in turn in
+% the same run (best of 2), the bits checked each time: rbfevalpoints,
+% whose result is small beside its work, over N local worker processes;
+% and for rbfgram, whose result is as large as its work, one call against
+% the least a split over N workers costs: its share of the work plus
+% moving the result through memory files once (save and load in /dev/shm,
+% as the workers do), which rbfcluster(N, 'rbfgram', ...) therefore does
+% not pay: it makes one call.
+randn('seed', 4);
+d = 8; n = 4000; m = 200000; s = 2;
+C = randn(d, n); w = randn(n, 1); X = randn(d, m);
+f = rbfevalpoints(w, C, X(:, 1:10), n, s);  % loads the plug-in, not timed
+[~, cores] = system('nproc');
+printf('rbfevalpoints, d = %d, %d centers x %d points (%s cores, other work on the machine)\n', ...
+       d, n, m, strtrim(cores));
+printf('| workers | s | speedup over one call |\n|---|---|---|\n');
+workers = [4 8 12];
+best = Inf(1, numel(workers) + 1);
+for r = 1:2
+  t = tic; one = rbfevalpoints(w, C, X, n, s); best(1) = min(best(1), toc(t));
+  for k = 1:numel(workers)
+    t = tic; [f, faults] = rbfcluster(workers(k), 'rbfevalpoints', w, C, X, n, s);
+    best(k + 1) = min(best(k + 1), toc(t));
+    if ~isempty(faults) || ~isequal(typecast(f, 'uint64'), typecast(one, 'uint64'))
+      error('rbfcluster over %d local workers differs from one call', workers(k));
+    end
+  end
+end
+printf('| 1 (one call) | %.2f | 1.00 |\n', best(1));
+for k = 1:numel(workers)
+  printf('| %d | %.2f | %.2f |\n', workers(k), best(k + 1), best(1) / best(k + 1));
+end
+
+A = randn(d, 6000);
+K = rbfgram(A(:, 1:10), A(:, 1:10), s);
+gram_best = Inf(1, 3);
+folder = tempname('/dev/shm');
+mkdir(folder);
+for r = 1:2
+  t = tic; K = rbfgram(A, A, s); gram_best(1) = min(gram_best(1), toc(t));
+  t = tic; save('-binary', fullfile(folder, 'K.bin'), 'K'); moved = load(fullfile(folder, 'K.bin'));
+  gram_best(2) = min(gram_best(2), toc(t));
+  t = tic; G = rbfcluster(8, 'rbfgram', A, A, s); gram_best(3) = min(gram_best(3), toc(t));
+  if ~isequal(typecast(G(:), 'uint64'), typecast(K(:), 'uint64'))
+    error('rbfcluster(8, ''rbfgram'', ...) differs from one call');
+  end
+end
+confirm_recursive_rmdir(false);
+rmdir(folder, 's');
+printf('\nrbfgram(A, A), d = %d, 6000 x 6000: one call %.2f s; moving its result once %.2f s, so a split over 8 workers costs at least %.2f s (%.2f times one call); rbfcluster(8, ...) %.2f s\n', ...
+       d, gram_best(1), gram_best(2), gram_best(1) / 8 + gram_best(2), ...
+       (gram_best(1) / 8 + gram_best(2)) / gram_best(1), gram_best(3));
