@@ -76,6 +76,8 @@ bench: deps
 	$(BUILD)/bench/rbf_interrupt_bench
 	$(BUILD)/bench/rbf_fp_environment_bench
 	$(BUILD)/bench/rbf_exp_cost_bench
+	$(BUILD)/bench/rbf_exp_speed_bench
+	$(BUILD)/bench/rbf_lanes_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m

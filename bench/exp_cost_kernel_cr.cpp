@@ -3,6 +3,7 @@
 // calls (bench/CMakeLists.txt). EXP_COST_NAMESPACE names its namespace.
 #include "exp_cost_kernel_cr.h"
 
+#include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
 #include "rbf_lane_paths.h"
 
@@ -15,6 +16,16 @@ double expansion_value(const double* weights, const double* centers, int32_t d, 
 
 void kernel_exps(const double* args, int32_t count, double* out) {
   rbf::paths::selected_path(2, count).kernel_exps(args, count, out);
+}
+
+int exp_paths(ExpPath* paths, int capacity) {
+  int count = 0;
+  for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
+    if (!path.runs_here || count == capacity) continue;
+    const rbf::paths::PathFunctions f = path.functions();
+    paths[count++] = {path.name, f.kernel_exps, f.scalar_exp, f.value};
+  }
+  return count;
 }
 
 }  // namespace EXP_COST_NAMESPACE

@@ -5,6 +5,14 @@
 
 #include <cstdint>
 
+struct ExpPath {
+  const char* name;
+  void (*kernel_exps)(const double* args, int32_t count, double* out);
+  double (*scalar_exp)(double x);
+  double (*value)(const double* weights, const double* centers, int32_t d, int32_t n,
+                  const double* x, double sigma);
+};
+
 // exp_cost_cr: the kernel as -DRBF_EXP=correctly_rounded builds it (the exp's
 // fast path in lanes); exp_cost_cr_scalar: the same with the exp called lane
 // by lane (RBF_EXP_SCALAR_LANES), as before the lanes had its fast path.
@@ -12,7 +20,10 @@
   double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n, \
                          const double* x, double sigma);                                     \
   /* out[i] = exp(args[i]) through the lanes the dispatch takes for count values */           \
-  void kernel_exps(const double* args, int32_t count, double* out);
+  void kernel_exps(const double* args, int32_t count, double* out);                           \
+  /* Every lane path this CPU runs, the dispatch's order: its name, its blocks' exp and the  \
+     scalar exp it calls for the lanes they leave; returns how many (at most capacity). */    \
+  int exp_paths(ExpPath* paths, int capacity);
 
 namespace exp_cost_cr {
 RBF_EXP_COST_DECLARATIONS

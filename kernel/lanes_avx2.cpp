@@ -55,7 +55,39 @@ struct Lanes {
   // exact products): the one place with an FMA, by intent.
   static constexpr bool kProductErrorByFma = true;
   static V product_error(V a, V b, V p) { return _mm256_fmsub_pd(a, b, p); }
+  static double scalar_product_error(double a, double b, double p) {
+    return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
+  }
+  // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
+  static V fused(V a, V b, V c) { return _mm256_fmadd_pd(a, b, c); }
+  static double scalar_fused(double a, double b, double c) {
+    return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+  }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
+  // The correctly rounded exp's table rows (rbf_exp_lanes.inc): lane l is
+  // base[3 ((k_l >> Shift) & 63)], k_l the low bits of shifted's lane l.
+  static constexpr bool kVectorTables = true;
+  template <int Shift>
+  static V gather_rows(const double* base, V shifted) {
+    const __m256i row = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(shifted), Shift),
+                                         _mm256_set1_epi64x(63));
+    return _mm256_i64gather_pd(base, _mm256_add_epi64(row, _mm256_slli_epi64(row, 1)), 8);
+  }
+  // Its results: where below == above in the lanes of `lanes`, out[l] =
+  // below 2^e by the exponent field, e 2^52 = (k & ~4095) 2^40 for k =
+  // bits(shifted) - bits(1.5 2^52); the other lanes of out keep their values.
+  static unsigned store_scaled_where_equal(double* out, V below, V above, V shifted, unsigned lanes) {
+    const __m256i lane_bit = _mm256_setr_epi64x(1, 2, 4, 8);
+    const __m256i in = _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(lanes), lane_bit), lane_bit);
+    const __m256i mask = _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(below, above, _CMP_EQ_OQ)), in);
+    const __m256i k = _mm256_sub_epi64(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(0x4338000000000000));
+    const __m256i scale = _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(~4095LL)), 40);
+    // Blended into out's values and stored whole: the scalar loads that read
+    // them next are forwarded from a whole store, not from a masked one.
+    const __m256d scaled = _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(below), scale));
+    _mm256_storeu_pd(out, _mm256_blendv_pd(_mm256_loadu_pd(out), scaled, _mm256_castsi256_pd(mask)));
+    return static_cast<unsigned>(_mm256_movemask_pd(_mm256_castsi256_pd(mask)));
+  }
   // The unpacks work within 128-bit halves and leave the centers in lane
   // order 0, 2, 1, 3, which center_order puts back.
   static V broadcast_pair(const double* x) {

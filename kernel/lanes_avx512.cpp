@@ -1,14 +1,14 @@
 // The block algorithm over AVX-512 lanes: 8 centers a vector. What they
 // need, stated here alone: built for x86-64 with GCC or clang; compiled for
-// AVX-512F and AVX-512VL whatever the build's baseline (a target attribute,
-// as in lanes_avx2.cpp); taken only where the CPU check says the CPU and OS
-// run both, and only from paths::kManyCoordinates coordinates on (below,
-// they measured no faster than AVX2: doc/performance.md).
+// AVX-512F, AVX-512VL and FMA (the correctly rounded exp's scalar exact
+// products and fused steps; every AVX-512F CPU has it) whatever the build's
+// baseline (a target attribute, as in lanes_avx2.cpp); taken only where the
+// CPU check says the CPU and OS run all three, and from kFromCoordinates on.
 #include "rbf_compiler.h"
 
 #include "rbf_kernel_lanes.h"
 
-#define RBF_LANES_TARGET "avx512f,avx512vl"
+#define RBF_LANES_TARGET "avx512f,avx512vl,fma"
 
 #if !defined(RBF_PORTABLE_ONLY) && RBF_CPU_CHECK_X86
 
@@ -59,10 +59,34 @@ struct Lanes {
   // exact products): the one place with an FMA, by intent (AVX-512F has it).
   static constexpr bool kProductErrorByFma = true;
   static V product_error(V a, V b, V p) { return _mm512_fmsub_pd(a, b, p); }
+  static double scalar_product_error(double a, double b, double p) {
+    return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
+  }
+  // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
+  static V fused(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
+  static double scalar_fused(double a, double b, double c) {
+    return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+  }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {
     return _mm512_castsi512_pd(_mm512_xor_si512(
         _mm512_castpd_si512(a), _mm512_set1_epi64(static_cast<long long>(0x8000000000000000ull))));
+  }
+  // The correctly rounded exp's table rows and results, as in lanes_avx2.cpp.
+  static constexpr bool kVectorTables = true;
+  template <int Shift>
+  static V gather_rows(const double* base, V shifted) {
+    const __m512i row = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(shifted), Shift),
+                                         _mm512_set1_epi64(63));
+    return _mm512_i64gather_pd(_mm512_add_epi64(row, _mm512_slli_epi64(row, 1)), base, 8);
+  }
+  static unsigned store_scaled_where_equal(double* out, V below, V above, V shifted, unsigned lanes) {
+    const __mmask8 mask = _mm512_cmp_pd_mask(below, above, _CMP_EQ_OQ) & static_cast<__mmask8>(lanes);
+    const __m512i k = _mm512_sub_epi64(_mm512_castpd_si512(shifted), _mm512_set1_epi64(0x4338000000000000));
+    const __m512i scale = _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(~4095LL)), 40);
+    const __m512d scaled = _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(below), scale));
+    _mm512_storeu_pd(out, _mm512_mask_mov_pd(_mm512_loadu_pd(out), mask, scaled));  // whole, as in AVX2
+    return mask;
   }
   // The unpacks work within 128-bit quarters and leave the centers in lane
   // order 0, 4, 1, 5, 2, 6, 3, 7, which center_order puts back.
@@ -119,7 +143,18 @@ RBF_TARGET_END
 #pragma GCC diagnostic pop
 #endif
 
-RBF_LANE_PATH(avx512, RBF_LANES_TARGET, paths::kManyCoordinates)
+namespace rbf {
+namespace avx512 {
+// The fewest coordinates for which the dispatch takes these lanes over AVX2,
+// per exp (rbf_lanes_bench, doc/performance.md): with the exp's fast path in
+// lanes they measured 0.60-0.93 of AVX2's time on rows of 23 or more centers
+// at every d; with the platform's exp, whose scalar calls are the floor, they
+// gained nothing up to 16 coordinates.
+constexpr int32_t kFromCoordinates = kKernelExpInLanes ? 0 : 17;
+}  // namespace avx512
+}  // namespace rbf
+
+RBF_LANE_PATH(avx512, RBF_LANES_TARGET, avx512::kFromCoordinates)
 
 #else
 

@@ -44,6 +44,19 @@ struct Lanes {
     RBF_OWN_DIVISOR(b);
     return vdivq_f64(a, b);
   }
+  // a * b - p exactly, for p = a * b rounded (the correctly rounded exp's
+  // exact products): p - a b by one fused vfms, negated (exact). The one
+  // place with an FMA, by intent (every aarch64 CPU has it).
+  static constexpr bool kProductErrorByFma = true;
+  static V product_error(V a, V b, V p) { return vnegq_f64(vfmsq_f64(p, a, b)); }
+  static double scalar_product_error(double a, double b, double p) {
+    return vget_lane_f64(vneg_f64(vfms_f64(vdup_n_f64(p), vdup_n_f64(a), vdup_n_f64(b))), 0);
+  }
+  // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
+  static V fused(V a, V b, V c) { return vfmaq_f64(c, a, b); }
+  static double scalar_fused(double a, double b, double c) {
+    return vget_lane_f64(vfma_f64(vdup_n_f64(c), vdup_n_f64(a), vdup_n_f64(b)), 0);
+  }
   static V negate(V a) {
     RBF_ROUNDED(a);
     return vnegq_f64(a);

@@ -1,6 +1,6 @@
 // The ground floor: the arithmetic every path uses, one center at a time,
-// exactly in the order rbf_kernel.h documents. The lanes' scalar tails call
-// gaussian_kernel; the plain loops are the reference the lanes must match.
+// exactly in the order rbf_kernel.h documents; the plain loops are the
+// reference the lanes must match.
 // Nothing here calls upward.
 #include "rbf_compiler.h"
 
@@ -95,6 +95,8 @@ void kernel_values(const double* centers, int32_t d, int32_t n, const double* x,
 void kernel_exps(const double* args, int32_t count, double* out) {
   for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
 }
+
+double scalar_kernel_exp(double x) { return kernel_exp(x); }
 
 }  // namespace plain
 }  // namespace rbf

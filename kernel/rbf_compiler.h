@@ -95,6 +95,7 @@ and drop the sign of zero"
 
 #if defined(__GNUC__)
 #define RBF_ALWAYS_INLINE __attribute__((always_inline)) inline
+#define RBF_NOINLINE __attribute__((noinline))
 #define RBF_PRAGMA(text) _Pragma(#text)
 #define RBF_UNROLL(count) RBF_PRAGMA(GCC unroll count)
 // The functions between these two are compiled for an instruction set beyond
@@ -109,9 +110,11 @@ and drop the sign of zero"
 #endif
 #elif defined(_MSC_VER)
 #define RBF_ALWAYS_INLINE __forceinline
+#define RBF_NOINLINE __declspec(noinline)
 #define RBF_UNROLL(count)
 #else
 #define RBF_ALWAYS_INLINE inline
+#define RBF_NOINLINE
 #define RBF_UNROLL(count)
 #endif
 

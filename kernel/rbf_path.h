@@ -27,6 +27,10 @@ using NormTermsFn = double (*)(const double* weights, const double* centers, int
 // compute it (with the correctly rounded exp, its fast path in lanes): for
 // the tests, which hold it against the scalar function and MPFR.
 using KernelExpFn = void (*)(const double* args, int32_t count, double* out);
+// The kernel's exp of one argument as the path calls it for the values its
+// blocks leave (with the correctly rounded exp and an FMA, its fused scalar
+// fast path): for the tests and the benchmark.
+using ScalarExpFn = double (*)(double x);
 
 // One path's functions, with the name and width of the lanes it was compiled
 // for (as the path's own namespace says them).
@@ -39,6 +43,7 @@ struct PathFunctions {
   NormTermsFn norm_terms;
   KernelValuesFn kernel_values;
   KernelExpFn kernel_exps;
+  ScalarExpFn scalar_exp;
 };
 
 }  // namespace paths
@@ -49,7 +54,7 @@ struct PathFunctions {
   ::rbf::paths::PathFunctions {                                                               \
     #set, ::rbf::set::kWidth, ::rbf::set::expansion_value, ::rbf::set::expansion_norm,        \
         ::rbf::set::value_terms, ::rbf::set::norm_terms, ::rbf::set::kernel_values,           \
-        ::rbf::set::kernel_exps                                                               \
+        ::rbf::set::kernel_exps, ::rbf::set::scalar_kernel_exp                                \
   }
 
 #endif

@@ -24,6 +24,7 @@ double norm_terms(const double* weights, const double* centers, int32_t d, int32
 void kernel_values(const double* centers, int32_t d, int32_t n, const double* x, double sigma,
                    double* values);
 void kernel_exps(const double* args, int32_t count, double* out);
+double scalar_kernel_exp(double x);
 
 }  // namespace plain
 }  // namespace rbf

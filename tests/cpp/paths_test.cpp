@@ -391,9 +391,10 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
   for (const LanePath& path : unasked) EXPECT_EQ(path.cpu_needs[0] == '\0', path.runs_here) << path.name;
 }
 
-// On a CPU with every feature, the list gives AVX-512 only from
-// kManyCoordinates on (where they measured faster than AVX2) and AVX2 below.
-TEST(LanePaths, AvxFiveTwelveOnlyFromManyCoordinates) {
+// On a CPU with every feature, the list gives AVX-512 where it measured no
+// slower than AVX2 (rbf_lanes_bench): with the exp's fast path in lanes at
+// every d, with the platform's exp only beyond 16 coordinates; AVX2 below.
+TEST(LanePaths, AvxFiveTwelveWhereItMeasuredFaster) {
   rbf::cpu::Features every;
   every.present = ~0u;
   const rbf::paths::LanePathList list = rbf::paths::lane_paths(every);
@@ -401,10 +402,11 @@ TEST(LanePaths, AvxFiveTwelveOnlyFromManyCoordinates) {
                    [](const LanePath& path) { return std::string(path.name) == "avx512"; })) {
     GTEST_SKIP() << "this build holds no AVX-512 lanes";
   }
-  for (int32_t d : {0, 1, 2, 8, 9, 10, 32}) {
+  const int32_t from = rbf::kKernelExpInLanes ? 0 : 17;
+  for (int32_t d : {0, 1, 2, 8, 9, 10, 16, 17, 32}) {
     for (const LanePath& path : list) {
       if (!path.runs_here || d < path.from_coordinates) continue;
-      EXPECT_STREQ(d >= rbf::paths::kManyCoordinates ? "avx512" : "avx2", path.name) << "d=" << d;
+      EXPECT_STREQ(d >= from ? "avx512" : "avx2", path.name) << "d=" << d;
       break;
     }
   }

@@ -1,5 +1,6 @@
 // The correctly rounded exp as each lane path's blocks compute it (the fast
-// path in lanes, the lanes it cannot decide by the scalar function) against
+// path in lanes, the lanes it cannot decide by the scalar function), and the
+// scalar exp each path calls for those (with an FMA, the fused fast path), against
 // MPFR, on the short run's families: random arguments of every family, near
 // midpoints (where the lanes' rounding test fails and the scalar function
 // takes over), every threshold, reduction interval ends, the hardest tiny
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "exp_cases.h"
@@ -52,17 +54,22 @@ TEST(ExpLanesMpfr, EveryLanePathMatchesMpfr) {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here) continue;
     ++paths_run;
-    std::vector<double> got(args.size());
-    path.functions().kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
-    uint64_t mismatches = 0;
-    for (size_t i = 0; i < args.size(); ++i) {
-      const bool same = bits_of(got[i]) == bits_of(want[i]) || (std::isnan(got[i]) && std::isnan(want[i]));
-      if (!same && ++mismatches <= 5) {
-        ADD_FAILURE() << path.name << ": exp(" << std::hexfloat << args[i] << ") = " << got[i]
-                      << ", MPFR " << want[i];
+    const rbf::paths::PathFunctions f = path.functions();
+    std::vector<double> got(args.size()), got_scalar(args.size());
+    f.kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
+    for (size_t i = 0; i < args.size(); ++i) got_scalar[i] = f.scalar_exp(args[i]);
+    for (const auto& [what, values] : {std::pair{"blocks", &got}, std::pair{"scalar exp", &got_scalar}}) {
+      uint64_t mismatches = 0;
+      for (size_t i = 0; i < args.size(); ++i) {
+        const double g = (*values)[i];
+        const bool same = bits_of(g) == bits_of(want[i]) || (std::isnan(g) && std::isnan(want[i]));
+        if (!same && ++mismatches <= 5) {
+          ADD_FAILURE() << path.name << " " << what << ": exp(" << std::hexfloat << args[i] << ") = " << g
+                        << ", MPFR " << want[i];
+        }
       }
+      EXPECT_EQ(mismatches, 0u) << path.name << " " << what << ": mismatches of " << args.size();
     }
-    EXPECT_EQ(mismatches, 0u) << path.name << ": mismatches of " << args.size();
   }
   EXPECT_GE(paths_run, 2);
 }

@@ -10,7 +10,21 @@
 
 #include "exp_cases.h"
 #include "mpfr_exp.h"
+#include "rbf_compiler.h"
 #include "rbf_exp.h"
+
+// The fused fast path, as the lanes with an FMA compile it
+// (rbf_exp_fast.inc), here with std::fma (correctly rounded on every
+// platform, in software where the CPU has no FMA): the same numbers.
+namespace fused_copy {
+#include "rbf_exp_constants.inc"
+struct ScalarProducts {
+  static constexpr bool kByFma = true;
+  static double error(double a, double b, double p) { return std::fma(a, b, -p); }
+  static double fused(double a, double b, double c) { return std::fma(a, b, c); }
+};
+#include "rbf_exp_fast.inc"
+}  // namespace fused_copy
 
 namespace {
 
@@ -75,10 +89,22 @@ TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
       worst[accurate] = std::max(worst[accurate], rbf_test::log2_relative_error(x, p.hi, p.mid, p.lo, p.e));
     }
   }
-  std::printf("largest relative errors on %llu arguments: fast path 2^%.2f, accurate path 2^%.2f\n",
-              static_cast<unsigned long long>(tried), worst[0], worst[1]);
+  double worst_fused = -1000.0;
+  for (double x : args) {
+    if (!(x > rbf::kCorrectlyRoundedExpZeroArgument) || x > 0x1.62e42fefa39efp+9 ||
+        (x >= -0x1p-53 && x < 0x1p-53)) {
+      continue;
+    }
+    const fused_copy::Reduction k = fused_copy::reduce(x);
+    const fused_copy::Pair y = fused_copy::fused_fast_value(x, k);
+    worst_fused = std::max(worst_fused, rbf_test::log2_relative_error(x, y.hi, y.lo, 0.0, k.e));
+  }
+  std::printf("largest relative errors on %llu arguments: fast path 2^%.2f, fused fast path 2^%.2f, "
+              "accurate path 2^%.2f\n",
+              static_cast<unsigned long long>(tried), worst[0], worst_fused, worst[1]);
   EXPECT_GT(tried, args.size() / 2);
   EXPECT_LT(worst[0], -76.8);
+  EXPECT_LT(worst_fused, -66.9);
   EXPECT_LT(worst[1], -126.5);
 }
 
