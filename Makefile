@@ -74,6 +74,7 @@ bench: deps
 	$(BUILD)/bench/rbf_points_bench
 	$(BUILD)/bench/rbf_gram_bench
 	$(BUILD)/bench/rbf_interrupt_bench
+	$(BUILD)/bench/rbf_fp_environment_bench
 	$(BUILD)/bench/rbf_exp_cost_bench
 	$(BUILD)/bench/rbf_exp_speed_bench
 	$(BUILD)/bench/rbf_lanes_bench

@@ -22,10 +22,23 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
 %   MinGW-w64, GCC or Xcode's clang, through mex's CXXFLAGS; those for
 %   Microsoft Visual C++ (/fp:precise) through mex's COMPFLAGS. Only
 %   mexFunction is exported. MATLAB builds link MATLAB's libut (-lut),
-%   through which a long call notices Ctrl-C. A compile that fails
-%   raises the error rbfbuild:compileFailed naming the plug-in, with the
-%   compiler's output; a MATLAB compiler of another make raises
-%   rbfbuild:unsupportedCompiler before anything is built.
+%   through which a long call notices Ctrl-C. Files are copied by the
+%   host's own file functions, not through a shell, so folder names may
+%   hold spaces, quotes and $.
+%
+%   Errors (each before anything is built, compileFailed aside):
+%     rbfbuild:invalidType          OUTDIR or SOURCEDIR is not text (or empty)
+%     rbfbuild:sourcedir            SOURCEDIR lacks build-settings.txt or its
+%                                   gateways/ or kernel/ folder (checked before
+%                                   OUTDIR is created)
+%     rbfbuild:settings             build-settings.txt lists no plug-in
+%     rbfbuild:badOption            options other than 'exp', 'platform' or
+%                                   'exp', 'correctly_rounded'
+%     rbfbuild:outdir               OUTDIR cannot be created or written
+%     rbfbuild:unsupportedCompiler  MATLAB's selected compiler is of a make
+%                                   it has no exact flags for
+%     rbfbuild:compileFailed        a plug-in does not compile; the message
+%                                   names it and holds the compiler's output
 %
 %   Example
 %     addpath(rbfbuild());
@@ -35,6 +48,12 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
 
   root = fileparts(mfilename('fullpath'));
   in_octave = exist('OCTAVE_VERSION', 'builtin') ~= 0;
+  if nargin >= 1
+    require_folder_name(outdir, 'OUTDIR');
+  end
+  if nargin >= 2
+    require_folder_name(sourcedir, 'SOURCEDIR');
+  end
   if nargin < 1 || isempty(outdir)
     if in_octave
       outdir = fullfile(root, 'build', 'octave');
@@ -48,6 +67,9 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     sourcedir = make_absolute_filename(sourcedir);  % mkoctfile runs in OUTDIR
   end
   [defines, exp_mode] = exp_defines(varargin);
+  % No FMA contraction and no value-changing optimisation: every product and
+  % sum must round on its own.
+  settings = read_settings(sourcedir);
   if ~exist(outdir, 'dir')
     [ok, message] = mkdir(outdir);
     if ~ok
@@ -55,9 +77,6 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     end
   end
 
-  % No FMA contraction and no value-changing optimisation: every product and
-  % sum must round on its own.
-  settings = read_settings(sourcedir);
   if in_octave
     build = octave_build(sourcedir, settings);
   else
@@ -73,15 +92,44 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     if ~ok
       error('rbfbuild:compileFailed', 'rbfbuild: building %s failed:\n%s', name, output);
     end
-    copyfile(fullfile(sourcedir, 'gateways', [name '.m']), outdir);
+    copy_file(fullfile(sourcedir, 'gateways', [name '.m']), outdir);
   end
   if in_octave
     % Octave's helpers in its own language (the cluster helper).
     for helper = settings.octave_helpers
-      copyfile(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
+      copy_file(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
     end
     write_identity(fullfile(outdir, 'build-identity.txt'), sourcedir, settings.plugins, exp_mode);
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
+  end
+end
+
+function require_folder_name(value, name)
+  if ~(isempty(value) || (ischar(value) && size(value, 1) == 1))
+    error('rbfbuild:invalidType', 'rbfbuild: %s must be a folder name (text) or empty; got a %s %s', ...
+          name, strjoin(arrayfun(@num2str, size(value), 'UniformOutput', false), 'x'), class(value));
+  end
+end
+
+function copy_file(from, folder)
+  % Byte for byte with the host's file functions: copyfile goes through a
+  % shell, where a folder name holding " or $ breaks or expands.
+  [~, name, ext] = fileparts(from);
+  to = fullfile(folder, [name ext]);
+  in = fopen(from, 'r');
+  if in < 0
+    error('rbfbuild:sourcedir', 'rbfbuild: cannot read %s', from);
+  end
+  bytes = fread(in, Inf, '*uint8');
+  fclose(in);
+  out = fopen(to, 'w');
+  if out < 0
+    error('rbfbuild:outdir', 'rbfbuild: cannot write %s', to);
+  end
+  written = fwrite(out, bytes, 'uint8');
+  fclose(out);
+  if written ~= numel(bytes)
+    error('rbfbuild:outdir', 'rbfbuild: wrote %d of the %d bytes of %s', written, numel(bytes), to);
   end
 end
 
@@ -198,8 +246,9 @@ function write_identity(file, sourcedir, plugins, exp_mode)
   % cmake/build_identity.cmake writes it: the SHA-256 of one line
   % "<path> <SHA-256 of the file>\n" for each source, in sorted order.
   kernel = dir(fullfile(sourcedir, 'kernel'));
+  frame = dir(fullfile(sourcedir, 'gateways', '*.h'));
   files = [strcat('kernel/', {kernel(~[kernel.isdir]).name}), ...
-           {'gateways/mex_frame.h', 'gateways/work_chunks.h'}, strcat('gateways/', plugins, '.cpp')];
+           strcat('gateways/', {frame.name}), strcat('gateways/', plugins, '.cpp')];
   lines = '';
   for f = sort(files)
     lines = [lines sprintf('%s %s\n', f{1}, hash('sha256', fileread(fullfile(sourcedir, f{1}))))];
@@ -215,6 +264,11 @@ end
 function settings = read_settings(sourcedir)
   % build-settings.txt: one `key: value` a line; the plug-ins one a line.
   file = fullfile(sourcedir, 'build-settings.txt');
+  for part = {'build-settings.txt', 'gateways', 'kernel'}
+    if ~exist(fullfile(sourcedir, part{1}), 'file')
+      error('rbfbuild:sourcedir', 'rbfbuild: the source folder %s has no %s', sourcedir, part{1});
+    end
+  end
   text = fileread(file);
   pairs = regexp(text, '^([a-z-]+):[ \t]*([^\r\n]*)', 'tokens', 'lineanchors');
   keys = cellfun(@(p) p{1}, pairs, 'UniformOutput', false);

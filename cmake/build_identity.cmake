@@ -6,14 +6,16 @@
 #   exp: <platform or correctly_rounded>
 # The digest is the SHA-256 of one line "<path> <SHA-256 of the file>\n" a
 # file, in sorted order of the paths relative to the source folder: every
-# file of kernel/, gateways/mex_frame.h, gateways/work_chunks.h and
-# gateways/<plug-in>.cpp of each plug-in. rbfbuild.m computes the same.
+# file of kernel/, every header of gateways/ (mex_frame.h and the frame's
+# own headers) and gateways/<plug-in>.cpp of each plug-in. rbfbuild.m
+# computes the same.
 #
 # As a script, writes OUTPUT:
 #   cmake -DSOURCE_DIR=... -DEXP=... -DOUTPUT=... -P build_identity.cmake
 function(rbf_sources_digest source_dir plugins out_var)
   file(GLOB files RELATIVE ${source_dir} LIST_DIRECTORIES false ${source_dir}/kernel/*)
-  list(APPEND files gateways/mex_frame.h gateways/work_chunks.h)
+  file(GLOB frame RELATIVE ${source_dir} LIST_DIRECTORIES false ${source_dir}/gateways/*.h)
+  list(APPEND files ${frame})
   foreach(plugin IN LISTS plugins)
     list(APPEND files gateways/${plugin}.cpp)
   endforeach()

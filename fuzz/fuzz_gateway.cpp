@@ -328,6 +328,10 @@ Expectation expect_gram(const std::vector<Argument>& a, const std::vector<bool>&
     c.add(a[0].array.columns >= kLimit, "tooLarge");
     c.add(a[1].array.columns >= kLimit, "tooLarge");
     c.add(a[0].array.rows < kLimit && a[1].array.rows != a[0].array.rows, "dimensionMismatch");
+    // A result whose bytes an array cannot take (both counts below 2^31 here).
+    c.add(a[0].array.columns < kLimit && a[1].array.columns < kLimit &&
+              a[0].array.columns * a[1].array.columns > static_cast<std::size_t>(PTRDIFF_MAX) / 8,
+          "tooLarge");
   }
   e.reasons = c.found;
   // A is read only when there is a column of B, and B only when there is one of A.

@@ -32,6 +32,14 @@
 // error call, so no gateway holds an object with a destructor while it
 // checks, and every build keeps C++ exceptions on (MSVC /EHs without c: they
 // cross extern "C" mexFunction).
+//
+// The arithmetic runs in the IEEE default floating-point environment
+// (fp_environment.h), whatever the caller's: in_default_fp and
+// in_interruptible_chunks put it in force around the kernel's work and put
+// the caller's back before each interrupt check and at the end, so that every
+// exit (result, refusal, interrupt) leaves the caller's environment as it
+// was. Argument checks and refusals run in the caller's environment and
+// compute nothing.
 #ifndef RBF_MEX_FRAME_H
 #define RBF_MEX_FRAME_H
 
@@ -41,6 +49,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "fp_environment.h"
 #include "mex.h"
 #include "work_chunks.h"
 
@@ -257,6 +266,31 @@ inline void check_interrupt(const char* plugin) {
 #endif
 }
 
+// Runs work(check) in the default floating-point environment, where check()
+// asks the host for an interrupt in the caller's environment; the caller's is
+// back in force when work returns or check leaves the call.
+template <typename Work>
+void in_default_fp_with_checks(const char* plugin, Work work) {
+  const fp::Environment caller = fp::enter_default();
+  const fp::Environment inside = fp::default_from(caller);
+  work([&] {
+    fp::leave(caller);
+    check_interrupt(plugin);
+    fp::set(inside);
+  });
+  fp::leave(caller);
+}
+
+// work() in the default floating-point environment, for a call that asks no
+// question: rbfpair's one kernel value, the square root of a norm.
+template <typename Work>
+double in_default_fp(Work work) {
+  const fp::Environment caller = fp::enter_default();
+  const double value = work();
+  fp::leave(caller);
+  return value;
+}
+
 // Runs body(first, last) over [0, count) kernel values of d coordinates each,
 // in order, in chunks of about a millisecond of work or less, checking for an
 // interrupt before each chunk (see work_chunks.h). The body continues a
@@ -269,7 +303,22 @@ inline void check_interrupt(const char* plugin) {
 // check leaves the call.
 template <typename Body>
 void in_interruptible_chunks(const char* plugin, int64_t count, int32_t d, Body body) {
-  in_chunks(count, kernel_values_per_chunk(d), [plugin] { check_interrupt(plugin); }, body);
+  in_default_fp_with_checks(plugin, [&](auto check) {
+    in_chunks(count, kernel_values_per_chunk(d), check, body);
+  });
+}
+
+// The same over the columns of a rows x columns matrix (rbfgram): whole
+// columns, whole(j0, j1), as many as a chunk holds where a column fits in
+// one, else pieces of at most a chunk's rows, piece(j, i0, i1); with
+// lower_triangle, column j's work starts at row j (see in_column_chunks).
+template <typename Whole, typename Piece>
+void in_interruptible_columns(const char* plugin, int64_t columns, int64_t rows,
+                              bool lower_triangle, int32_t d, Whole whole, Piece piece) {
+  in_default_fp_with_checks(plugin, [&](auto check) {
+    in_column_chunks(columns, rows, lower_triangle, kernel_values_per_chunk(d), check, whole,
+                     piece);
+  });
 }
 
 inline void return_scalar(mxArray* plhs[], double value) {
@@ -277,23 +326,49 @@ inline void return_scalar(mxArray* plhs[], double value) {
   *mxGetPr(plhs[0]) = value;
 }
 
-// A rows x columns real double result, zero-filled by the host (both hosts'
-// mxCreateDoubleMatrix initialise to +0); returns its data for the caller to
-// fill. Made before the work: the host frees it if the call is interrupted.
-inline double* return_matrix(mxArray* plhs[], int32_t rows, int32_t columns) {
-  plhs[0] = mxCreateDoubleMatrix(static_cast<mwSize>(rows), static_cast<mwSize>(columns), mxREAL);
-  return mxGetPr(plhs[0]);
+// The most bytes one array may take: its element offsets must fit the host's
+// signed index type (64-bit in Octave 7 and MATLAB; ptrdiff_t generally).
+constexpr std::size_t kMaxResultBytes = static_cast<std::size_t>(PTRDIFF_MAX);
+
+// A rows x columns real double result for the caller to fill, every element
+// of it: the host leaves it uninitialised (mxCreateUninitNumericMatrix, in
+// MATLAB since R2015a and in Octave 7), so its pages are first touched by the
+// work, inside the interruptible chunks, and not by a fill before the first
+// check. Before asking the host, a result it could not index is refused
+// (tooLarge; `from` says which arguments set its size) and the host is asked
+// whether the user pressed Ctrl-C. Made before the work: the host frees it if
+// the call is interrupted.
+inline double* return_matrix_at(const char* plugin, mxArray* plhs[], int index, int32_t rows,
+                                int32_t columns, const char* from) {
+  const std::size_t m = static_cast<std::size_t>(rows), n = static_cast<std::size_t>(columns);
+  if (m != 0 && n > kMaxResultBytes / sizeof(double) / m) {
+    refuse(plugin, "tooLarge",
+           "The result would be %zu x %zu doubles (%s), more than the %zu bytes an array may "
+           "take.",
+           m, n, from, kMaxResultBytes);
+  }
+  check_interrupt(plugin);
+  plhs[index] = mxCreateUninitNumericMatrix(m, n, mxDOUBLE_CLASS, mxREAL);
+  return mxGetPr(plhs[index]);
 }
 
-// A 1 x columns real double result; returns its data for the caller to fill.
-inline double* return_row(mxArray* plhs[], int32_t columns) { return return_matrix(plhs, 1, columns); }
+inline double* return_matrix(const char* plugin, mxArray* plhs[], int32_t rows, int32_t columns,
+                             const char* from) {
+  return return_matrix_at(plugin, plhs, 0, rows, columns, from);
+}
 
-// The result in place `index` (0 the first) as a 1 x columns row, where the
-// call asked for it (nlhs > index); nullptr where it did not.
-inline double* return_row_if_asked(int nlhs, mxArray* plhs[], int index, int32_t columns) {
+// A 1 x columns real double result, as return_matrix.
+inline double* return_row(const char* plugin, mxArray* plhs[], int32_t columns, const char* from) {
+  return return_matrix(plugin, plhs, 1, columns, from);
+}
+
+// The result in place `index` (0 the first) as a 1 x columns row, as
+// return_matrix, where the call asked for it (nlhs > index); nullptr where
+// it did not.
+inline double* return_row_if_asked(const char* plugin, int nlhs, mxArray* plhs[], int index,
+                                   int32_t columns, const char* from) {
   if (nlhs <= index) return nullptr;
-  plhs[index] = mxCreateDoubleMatrix(1, static_cast<mwSize>(columns), mxREAL);
-  return mxGetPr(plhs[index]);
+  return return_matrix_at(plugin, plhs, index, 1, columns, from);
 }
 
 }  // namespace gateway

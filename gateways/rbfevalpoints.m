@@ -15,6 +15,15 @@
 %              number of centers in use.
 %     SIGMA    real numeric or logical array; its first element is the width.
 %
+%   An array of more than two dimensions is read as the matrix of its rows
+%   by all its other extents, columns in storage order: a d x p x q CENTERS or X
+%   is the d x p*q matrix, as RESHAPE(X, d, []) gives it.
+%
+%   Whatever floating-point mode the session is in (flush-to-zero,
+%   denormals-are-zero or another rounding mode, as a library built with
+%   fast math sets for the whole process), the call computes in the IEEE
+%   default and leaves the session's mode as it was.
+%
 %   Result
 %     F        1 x m real double; all +0 when no term is in use, 1 x 0 when
 %              X has no columns.
@@ -50,7 +59,10 @@
 %                               its class, the arguments first to last)
 %     rbfevalpoints:tooLarge     CENTERS has 2^31 or more rows, columns or
 %                               elements, or X has 2^31 or more columns
-%                               (X itself may hold 2^31 elements or more)
+%                               (X itself may hold 2^31 elements or more),
+%                               or F would take more bytes than an array
+%                               may (on 32-bit hosts), before the host is
+%                               asked
 %     rbfevalpoints:dimensionMismatch  X's row count is not that of CENTERS
 %     rbfevalpoints:tooShort     with n >= 1: WEIGHTS holds fewer than n values
 %     rbfevalpoints:interrupted  Ctrl-C during the call (MATLAB)

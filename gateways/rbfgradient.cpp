@@ -2,6 +2,8 @@
 // the kernel expansion over the first min(count, columns) columns of centers
 // at every column of X (d x m), and optionally its values there, each with
 // the bits rbfevalpoints gives.
+#include <algorithm>
+
 #include "../kernel/rbf_kernel.h"
 #include "mex_frame.h"
 
@@ -18,14 +20,21 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   const int32_t n = e.capped_count();
   if (n >= 1) g::require_values(kName, prhs[0], "weights", n, "the terms in use");
 
-  double* gradients = g::return_matrix(plhs, e.d, m);
-  double* values = g::return_row_if_asked(nlhs, plhs, 1, m);  // nullptr: not asked for
+  double* gradients =
+      g::return_matrix(kName, plhs, e.d, m, "the rows of 'centers' by the columns of 'X'");
+  double* values = g::return_row_if_asked(kName, nlhs, plhs, 1, m, "the columns of 'X'");
   // The m*n (point, center) pairs point after point; with no terms there are
-  // none, and every gradient and value stays the host's +0.
-  g::in_interruptible_chunks(kName, n > 0 ? int64_t{m} * n : 0, e.d,
-                             [&](int64_t first, int64_t last) {
-                               rbf::expansion_gradient_at_points_terms(
-                                   e.weights, e.centers, e.d, n, e.points, first, last, e.sigma,
-                                   gradients, values);
-                             });
+  // none, and every gradient and value is +0, written in chunks like the
+  // values (the host leaves the results uninitialised).
+  if (n <= 0) {
+    g::in_interruptible_chunks(kName, m, e.d, [&](int64_t first, int64_t last) {
+      std::fill(gradients + first * e.d, gradients + last * e.d, 0.0);
+      if (values != nullptr) std::fill(values + first, values + last, 0.0);
+    });
+    return;
+  }
+  g::in_interruptible_chunks(kName, int64_t{m} * n, e.d, [&](int64_t first, int64_t last) {
+    rbf::expansion_gradient_at_points_terms(e.weights, e.centers, e.d, n, e.points, first, last,
+                                            e.sigma, gradients, values);
+  });
 }

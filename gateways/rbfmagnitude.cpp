@@ -27,5 +27,5 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
                                total = rbf::expansion_norm_terms(e.weights, e.centers, e.d, n,
                                                                  first, last, e.sigma, total);
                              });
-  g::return_scalar(plhs, rbf::norm_from_total(total));
+  g::return_scalar(plhs, g::in_default_fp([&] { return rbf::norm_from_total(total); }));
 }

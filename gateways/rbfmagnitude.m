@@ -14,6 +14,15 @@
 %              number of centers in use.
 %     SIGMA    real numeric or logical array; its first element is the width.
 %
+%   An array of more than two dimensions is read as the matrix of its rows
+%   by all its other extents, columns in storage order: a d x p x q CENTERS
+%   is the d x p*q matrix, as RESHAPE(CENTERS, d, []) gives it.
+%
+%   Whatever floating-point mode the session is in (flush-to-zero,
+%   denormals-are-zero or another rounding mode, as a library built with
+%   fast math sets for the whole process), the call computes in the IEEE
+%   default and leaves the session's mode as it was.
+%
 %   Result
 %     R        1 x 1 real double; +0 when no term is in use.
 %

@@ -17,5 +17,5 @@ void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   g::require_values(kName, prhs[0], "x", d, "its row count");
   g::require_values(kName, prhs[1], "y", d, "the row count of 'x'");
 
-  g::return_scalar(plhs, rbf::gaussian_kernel(x, y, d, sigma));
+  g::return_scalar(plhs, g::in_default_fp([&] { return rbf::gaussian_kernel(x, y, d, sigma); }));
 }

@@ -10,6 +10,15 @@
 %            first d values in storage order are the second point.
 %     SIGMA  real numeric or logical array; its first element is the width.
 %
+%   An array of more than two dimensions is read as the matrix of its rows
+%   by all its other extents, columns in storage order: a d x p x q X
+%   is the d x p*q matrix, as RESHAPE(X, d, []) gives it.
+%
+%   Whatever floating-point mode the session is in (flush-to-zero,
+%   denormals-are-zero or another rounding mode, as a library built with
+%   fast math sets for the whole process), the call computes in the IEEE
+%   default and leaves the session's mode as it was.
+%
 %   Result
 %     K      1 x 1 real double. A point with no rows (d = 0) gives 1 for a
 %            SIGMA neither zero nor NaN.

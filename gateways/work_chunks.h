@@ -47,6 +47,30 @@ void in_chunks(int64_t count, int64_t per_chunk, Check check, Body body) {
   }
 }
 
+// The entries of a rows x columns matrix, column after column, in chunks of
+// at most per_chunk entries: where a column fits in a chunk, whole columns,
+// whole(j0, j1) for columns [j0, j1), as many as fit (at least one); else
+// pieces of one column, piece(j, i0, i1) for rows [i0, i1), so that a kernel
+// vector of 10^8 rows is not one chunk. With lower_triangle the work of
+// column j starts at row j (a symmetric matrix's computed part). check()
+// comes before each chunk, as in in_chunks.
+template <typename Check, typename Whole, typename Piece>
+void in_column_chunks(int64_t columns, int64_t rows, bool lower_triangle, int64_t per_chunk,
+                      Check check, Whole whole, Piece piece) {
+  if (rows <= per_chunk) {
+    in_chunks(columns, per_chunk / (rows > 0 ? rows : 1), check, whole);
+    return;
+  }
+  for (int64_t j = 0; j < columns; ++j) {
+    for (int64_t i0 = lower_triangle ? j : 0; i0 < rows;) {
+      check();
+      const int64_t i1 = rows - i0 > per_chunk ? i0 + per_chunk : rows;
+      piece(j, i0, i1);
+      i0 = i1;
+    }
+  }
+}
+
 }  // namespace gateway
 }  // namespace rbf
 

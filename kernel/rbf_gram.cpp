@@ -39,6 +39,25 @@ void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, i
   }
 }
 
+void kernel_matrix_column_rows_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
+                                  const double* b, int32_t j, int32_t i0, int32_t i1,
+                                  double sigma, double* k) {
+  const std::ptrdiff_t stride = d > 0 ? d : 0;
+  if (i1 <= i0) return;
+  column_of_kernel_values(path, a + i0 * stride, d, i1 - i0, b + j * stride, sigma,
+                          k + static_cast<std::ptrdiff_t>(j) * m + i0);
+}
+
+void kernel_matrix_symmetric_column_rows_on(KernelValuesFn path, const double* a, int32_t d,
+                                            int32_t m, int32_t j, int32_t i0, int32_t i1,
+                                            double sigma, double* k) {
+  if (i0 < j) i0 = j;
+  kernel_matrix_column_rows_on(path, a, d, m, a, j, i0, i1, sigma, k);
+  const std::ptrdiff_t rows = m;
+  const double* from = k + j * rows;
+  for (int32_t i = i0 > j ? i0 : j + 1; i < i1; ++i) k[i * rows + j] = from[i];
+}
+
 // Column j's rows j..m-1 are computed (A(:, i) against A(:, j), as in the
 // general case) and copied into row j of the columns after it, since
 // (a - b)^2 and (b - a)^2 have the same bits. Columns go in panels of a few,
@@ -73,6 +92,20 @@ void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* 
   const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
   paths::kernel_matrix_columns_on(paths::selected_path(d, values).kernel_values, a, d, m, b, j0,
                                   j1, sigma, k);
+}
+
+void kernel_matrix_column_rows(const double* a, int32_t d, int32_t m, const double* b, int32_t j,
+                               int32_t i0, int32_t i1, double sigma, double* k) {
+  const int64_t values = i1 > i0 ? i1 - i0 : 0;
+  paths::kernel_matrix_column_rows_on(paths::selected_path(d, values).kernel_values, a, d, m, b, j,
+                                      i0, i1, sigma, k);
+}
+
+void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, int32_t j,
+                                         int32_t i0, int32_t i1, double sigma, double* k) {
+  const int64_t values = i1 > i0 ? i1 - i0 : 0;
+  paths::kernel_matrix_symmetric_column_rows_on(paths::selected_path(d, values).kernel_values, a,
+                                                d, m, j, i0, i1, sigma, k);
 }
 
 void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,

@@ -15,6 +15,12 @@ void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, i
 void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, int32_t d,
                                         int32_t m, int32_t j0, int32_t j1, double sigma,
                                         double* k);
+void kernel_matrix_column_rows_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
+                                  const double* b, int32_t j, int32_t i0, int32_t i1,
+                                  double sigma, double* k);
+void kernel_matrix_symmetric_column_rows_on(KernelValuesFn path, const double* a, int32_t d,
+                                            int32_t m, int32_t j, int32_t i0, int32_t i1,
+                                            double sigma, double* k);
 
 }  // namespace paths
 }  // namespace rbf

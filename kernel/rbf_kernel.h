@@ -72,6 +72,16 @@ void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* 
 void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,
                                      int32_t j1, double sigma, double* k);
 
+// Rows i0..i1-1 of column j alone, of either form, so that a long column
+// (a kernel vector of 10^8 points) can be computed in pieces: the general
+// form's k[i + j*m] for i in i0..i1-1; the symmetric form's rows i >= j among
+// them (rows below j are skipped), each also copied into row j of column i.
+// Pieces of a symmetric matrix go in column order, as its ranges do.
+void kernel_matrix_column_rows(const double* a, int32_t d, int32_t m, const double* b, int32_t j,
+                               int32_t i0, int32_t i1, double sigma, double* k);
+void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, int32_t j,
+                                         int32_t i0, int32_t i1, double sigma, double* k);
+
 // The same sums in pieces, for a caller that works in chunks (a gateway that
 // checks for an interrupt between them). Each continues a running sum exactly
 // as the whole loop does, so pieces taken in order, each starting from the

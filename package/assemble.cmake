@@ -41,7 +41,9 @@ endforeach()
 foreach(helper IN LISTS RBF_OCTAVE_HELPERS)
   file(COPY ${SOURCE_DIR}/gateways/${helper}.m DESTINATION ${top}/inst)
 endforeach()
-file(COPY ${SOURCE_DIR}/gateways/mex_frame.h ${SOURCE_DIR}/gateways/work_chunks.h ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
+# The frame's headers, all of them (mex_frame.h and what it includes).
+file(GLOB frame_headers ${SOURCE_DIR}/gateways/*.h)
+file(COPY ${frame_headers} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
           ${SOURCE_DIR}/${RBF_EXPORTS_FILE_WINDOWS} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_OTHER}
      DESTINATION ${top}/src/gateways)
 file(GLOB kernel_sources ${SOURCE_DIR}/kernel/*)

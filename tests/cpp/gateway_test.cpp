@@ -641,7 +641,8 @@ TEST(Interrupts, LongCallsAskBetweenChunksAndStopWhenTold) {
     }
     const int64_t items = (norm ? int64_t{c.n} : at_points ? int64_t{c.m} : 1) * c.n;
     const int64_t per_chunk = g::kernel_values_per_chunk(c.d);
-    const long chunks = static_cast<long>((items + per_chunk - 1) / per_chunk);
+    // rbfevalpoints also asks once before it makes its result.
+    const long chunks = static_cast<long>((items + per_chunk - 1) / per_chunk) + (at_points ? 1 : 0);
     ASSERT_GE(chunks, 2) << c.plugin << " d=" << c.d;
 
     for (long k : {-1L, 0L, 1L, chunks - 1, chunks}) {
@@ -666,43 +667,86 @@ TEST(Interrupts, LongCallsAskBetweenChunksAndStopWhenTold) {
   }
 }
 
-// rbfgram asks before each chunk of whole columns (as many as a chunk's
-// kernel values hold, at least one), in both forms, and stops when told;
-// uninterrupted, its entries are the reference kernels.
-TEST(Interrupts, GramAsksBetweenChunksOfColumns) {
+// The questions rbfgram asks: one before it makes its result, then one before
+// each chunk: whole columns, as many as a chunk's kernel values hold, where a
+// column fits in one; else pieces of at most a chunk's rows of one column
+// (in the symmetric form column j's work starts at row j).
+long gram_questions(int32_t d, int32_t m, int32_t n, bool symmetric) {
+  const int64_t per_chunk = rbf::gateway::kernel_values_per_chunk(d);
+  if (m <= per_chunk) {
+    const int64_t columns_per_chunk = per_chunk / (m > 0 ? m : 1);
+    return 1 + static_cast<long>((n + columns_per_chunk - 1) / columns_per_chunk);
+  }
+  long pieces = 0;
+  for (int32_t j = 0; j < n; ++j) {
+    const int64_t rows = m - (symmetric ? j : 0);
+    pieces += static_cast<long>((rows + per_chunk - 1) / per_chunk);
+  }
+  return 1 + pieces;
+}
+
+// rbfgram asks between chunks in both forms, with columns that fit in a
+// chunk and with columns longer than one (a kernel vector), and stops when
+// told; uninterrupted, every entry is written (none keeps the host's
+// uninitialised fill) and has the bits of the kernel's whole-range call and
+// of the reference kernel.
+TEST(Interrupts, GramAsksBetweenChunksOfColumnsAndWithinLongOnes) {
   namespace g = rbf::gateway;
   Sampler sample(61);
-  const int32_t d = 8, m = 300;
-  const Array a = matrix(d, m, sample.values(std::size_t{d} * m, 0.0));
-  const Array b = matrix(d, 200, sample.values(std::size_t{d} * 200, 0.0));
-  const Array sigma = scalar(3.0);
-  const long columns_per_chunk = static_cast<long>(g::kernel_values_per_chunk(d) / m);
-  ASSERT_GE(columns_per_chunk, 1);
-  for (const bool same : {false, true}) {
-    const Array& second = same ? a : b;
-    const int32_t n = same ? m : 200;
-    const long chunks = (n + columns_per_chunk - 1) / columns_per_chunk;
-    ASSERT_GE(chunks, 2);
-    for (long k : {-1L, 0L, 1L, chunks - 1, chunks}) {
-      testhost::interrupt_after(k);
-      const Outcome out = call(rbfgram_mexFunction, 1, {&a, &second, &sigma});
-      const bool interrupted = k >= 0 && k < chunks;
-      const std::string what = std::string(same ? "rbfgram(A, A)" : "rbfgram(A, B)") +
-                               " interrupt after " + std::to_string(k);
-      EXPECT_EQ(interrupted ? k + 1 : chunks, out.interrupt_queries) << what;
-      if (interrupted) {
-        EXPECT_EQ("rbfgram:interrupted", out.identifier) << what;
-        continue;
+  const struct {
+    int32_t d, m, n;
+    bool long_columns;
+  } cases[] = {
+      {8, 300, 200, false},
+      // d = 2: 58240 rows a chunk; three and a bit chunks a column.
+      {2, static_cast<int32_t>(3 * g::kernel_values_per_chunk(2) + 17), 3, true},
+      // d = 2000: 512 rows a chunk; the symmetric form's first 88 columns in two.
+      {2000, 600, 5, true},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(c.long_columns, c.m > g::kernel_values_per_chunk(c.d)) << c.d;
+    const Array a = matrix(c.d, c.m, sample.values(std::size_t{1} * c.d * c.m, 0.0));
+    const Array b = matrix(c.d, c.n, sample.values(std::size_t{1} * c.d * c.n, 0.0));
+    const double s = std::sqrt(2.0 * c.d);
+    const Array sigma = scalar(s);
+    for (const bool same : {false, true}) {
+      if (same && c.long_columns && c.m > 1000) continue;  // an m x m of 10^10 entries
+      const Array& second = same ? a : b;
+      const int32_t n = same ? c.m : c.n;
+      std::vector<double> whole(std::size_t{1} * c.m * n);
+      if (same) {
+        rbf::kernel_matrix_symmetric_columns(a.real.data(), c.d, c.m, 0, n, s, whole.data());
+      } else {
+        rbf::kernel_matrix_columns(a.real.data(), c.d, c.m, b.real.data(), 0, n, s, whole.data());
       }
-      ASSERT_TRUE(out.ok) << what << ": " << out.message;
-      ASSERT_EQ(std::size_t{m} * n, out.values.size()) << what;
-      for (int32_t j = 0; j < n; j += 7) {
-        for (int32_t i = 0; i < m; i += 5) {
-          EXPECT_SAME_NUMBER(reference::gaussian_kernel(a.real.data() + std::size_t{1} * i * d,
-                                                        second.real.data() + std::size_t{1} * j * d,
-                                                        d, 3.0),
-                             out.values[std::size_t{1} * j * m + i])
-              << what << " entry " << i << ", " << j;
+      const long questions = gram_questions(c.d, c.m, n, same);
+      ASSERT_GE(questions, 3);
+      for (long k : {-1L, 0L, 1L, questions - 1, questions}) {
+        testhost::interrupt_after(k);
+        const Outcome out = call(rbfgram_mexFunction, 1, {&a, &second, &sigma});
+        const bool interrupted = k >= 0 && k < questions;
+        const std::string what = std::string(same ? "rbfgram(A, A)" : "rbfgram(A, B)") + " d=" +
+                                 std::to_string(c.d) + " m=" + std::to_string(c.m) +
+                                 " interrupt after " + std::to_string(k);
+        EXPECT_EQ(interrupted ? k + 1 : questions, out.interrupt_queries) << what;
+        if (interrupted) {
+          EXPECT_EQ("rbfgram:interrupted", out.identifier) << what;
+          continue;
+        }
+        ASSERT_TRUE(out.ok) << what << ": " << out.message;
+        ASSERT_EQ(whole.size(), out.values.size()) << what;
+        for (std::size_t e = 0; e < whole.size(); ++e) {
+          ASSERT_NE(testhost::kUninitialisedBits, bits(out.values[e])) << what << " entry " << e;
+          ASSERT_EQ(bits(whole[e]), bits(out.values[e])) << what << " entry " << e;
+        }
+        for (int32_t j = 0; j < n; j += 7) {
+          for (int32_t i = 0; i < c.m; i += 5 + c.m / 1000) {
+            EXPECT_SAME_NUMBER(reference::gaussian_kernel(a.real.data() + std::size_t{1} * i * c.d,
+                                                          second.real.data() + std::size_t{1} * j * c.d,
+                                                          c.d, s),
+                               out.values[std::size_t{1} * j * c.m + i])
+                << what << " entry " << i << ", " << j;
+          }
         }
       }
     }
@@ -731,12 +775,16 @@ TEST(Interrupts, RefusalsAndCallsWithoutWorkAskNothing) {
        "rbfevalpoints:dimensionMismatch", 0},
       {"no terms", rbfeval_mexFunction,
        {row({1}), centers, column({0, 0}), scalar(0), scalar(1)}, "", 0},
+      // A result to make and fill: asked before it is made.
       {"no terms at points", rbfevalpoints_mexFunction,
-       {row({1}), centers, matrix(2, 4), scalar(-1), scalar(1)}, "", 0},
+       {row({1}), centers, matrix(2, 4), scalar(-1), scalar(1)}, "rbfevalpoints:interrupted", 1},
       {"no terms for a gradient", rbfgradient_mexFunction,
-       {row({1}), centers, matrix(2, 4), scalar(0), scalar(1)}, "", 0},
+       {row({1}), centers, matrix(2, 4), scalar(0), scalar(1)}, "rbfgradient:interrupted", 1},
       {"short weights for a gradient", rbfgradient_mexFunction,
        {row({1}), centers, matrix(2, 4), scalar(2), scalar(1)}, "rbfgradient:tooShort", 0},
+      {"kernel matrix", rbfgram_mexFunction, {centers, centers, scalar(1)}, "rbfgram:interrupted", 1},
+      {"result too large", rbfgram_mexFunction,
+       {hollow(0, k2to31 - 1), hollow(0, k2to31 - 1), scalar(1)}, "rbfgram:tooLarge", 0},
       {"pair", rbfpair_mexFunction, {column({0, 0}), column({3, 4}), scalar(5)}, "", 0},
       {"a few terms: one question", rbfmagnitude_mexFunction,
        {row({1, 2, 3}), centers, scalar(3), scalar(1)}, "rbfmagnitude:interrupted", 1},

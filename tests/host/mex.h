@@ -10,6 +10,8 @@
 typedef std::size_t mwSize;
 struct mxArray;
 typedef enum { mxREAL, mxCOMPLEX } mxComplexity;
+// Only the class the gateways create.
+typedef enum { mxDOUBLE_CLASS = 6 } mxClassID;
 
 extern "C" {
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
@@ -30,6 +32,10 @@ bool mxIsEmpty(const mxArray* a);
 const char* mxGetClassName(const mxArray* a);
 mxArray* mxCreateDoubleScalar(double value);
 mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
+// Its data is not initialised by the host; here it holds kUninitialisedFill
+// (test_host.h), so that an element the gateway left unwritten shows.
+mxArray* mxCreateUninitNumericMatrix(mwSize m, mwSize n, mxClassID class_id,
+                                     mxComplexity complexity);
 void mxDestroyArray(mxArray* a);
 [[noreturn]] void mexErrMsgTxt(const char* message);
 [[noreturn]] void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace testhost {
@@ -227,6 +228,21 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity) {
   a->columns = n;
   a->complex = complexity == mxCOMPLEX;
   a->real.assign(m * n, 0.0);
+  return a;
+}
+
+mxArray* mxCreateUninitNumericMatrix(mwSize m, mwSize n, mxClassID class_id,
+                                     mxComplexity complexity) {
+  record("mxCreateUninitNumericMatrix", nullptr);
+  if (class_id != mxDOUBLE_CLASS) throw testhost::HostError("testhost:class", "only double");
+  auto* a = new mxArray;
+  a->rows = m;
+  a->columns = n;
+  a->complex = complexity == mxCOMPLEX;
+  double fill;
+  const unsigned long long pattern = testhost::kUninitialisedBits;
+  std::memcpy(&fill, &pattern, sizeof fill);
+  a->real.assign(m * n, fill);
   return a;
 }
 

@@ -33,6 +33,11 @@ struct mxArray {
 namespace testhost {
 
 using Array = mxArray;
+
+// What mxCreateUninitNumericMatrix's elements hold until the gateway writes
+// them: the bits 0x5A5A5A5A5A5A5A5A, a number (about 1.2e128) that no kernel
+// value is and that a NaN-folding comparison does not mistake for a NaN.
+constexpr unsigned long long kUninitialisedBits = 0x5A5A5A5A5A5A5A5Aull;
 using Entry = void (*)(int, mxArray*[], int, const mxArray*[]);
 
 struct HostError : std::runtime_error {

@@ -20,10 +20,28 @@ function result = interrupted_session(calls, delay)
   % 8 MB result is made before the work and must not be kept); rbfeval of
   % 4e7 centers whose kernel values are all subnormal, glibc's slow exp path
   % (about 40 ns each, 1.6 s in one pass over its 640 MB).
+  % rbfgram's long calls, each with the arrays it needs, made before its
+  % calls and cleared after them: a kernel vector (one column of 10^8 rows,
+  % 1.6 GB of points, about 1 s: only chunks within the column can stop
+  % it) and the two forms of a matrix of about 1 GB (11586^2 entries), which
+  % the host leaves uninitialised. Where the machine has less memory
+  % available than these need with room to spare, smaller ones that still
+  % span hundreds of chunks: 10^7 rows, and 4096^2 entries (RESULT.sizes says
+  % which ran). Their signal comes 0.2 s into the call (or DELAY, if
+  % shorter): after Ctrl-C Octave frees what the call has written so far,
+  % about 0.2 ms per MB on a loaded machine, so the prompt's delay grows
+  % with the time the call ran (doc/interrupts.md); 0.2 s of writing is
+  % about 160 MB.
+  [vector_rows, matrix_side] = gram_sizes();
+  result.sizes = struct('vector_rows', vector_rows, 'matrix_side', matrix_side);
+  gram_delay = min(delay, 0.2);
   long_calls = {
-    'rbfmagnitude',  'r = rbfmagnitude(w, C, n, 0.8);'
-    'rbfeval',       'r = rbfeval(we, Ce, 0, ne, 1);'
-    'rbfevalpoints', 'r = rbfevalpoints(wp, Cp, Xp, 2000, 0.8);'
+    'rbfmagnitude',      'r = rbfmagnitude(w, C, n, 0.8);',           '', delay
+    'rbfeval',           'r = rbfeval(we, Ce, 0, ne, 1);',            '', delay
+    'rbfevalpoints',     'r = rbfevalpoints(wp, Cp, Xp, 2000, 0.8);', '', delay
+    'rbfgram_vector',    'r = rbfgram(Cv, xv, 0.8);', sprintf('Cv = randn(2, %d); xv = [0.1; 0.2];', vector_rows), gram_delay
+    'rbfgram_symmetric', 'r = rbfgram(Ag, Ag, 0.8);', sprintf('Ag = randn(2, %d);', matrix_side), gram_delay
+    'rbfgram_matrix',    'r = rbfgram(Ag, Bg, 0.8);', sprintf('Ag = randn(2, %d); Bg = randn(2, %d);', matrix_side, matrix_side), gram_delay
   };
   lines = {
     'randn(''seed'', 7); rand(''seed'', 7);'
@@ -39,11 +57,11 @@ function result = interrupted_session(calls, delay)
   % per plug-in; those after the CALLS-th counted call do nothing.
   attempts = 3 * calls;
   for p = 1:rows(long_calls)
-    lines{end + 1} = 'counted = 0;';
+    lines{end + 1} = ['clear Cv xv Ag Bg; ' long_calls{p, 3} ' counted = 0;'];
     for k = 1:attempts
       lines{end + 1} = sprintf(['if counted < %d, clear r ended; sent = tempname(); ' ...
           'system(sprintf(''(sleep %g; date +%%%%s.%%%%N > %%s; kill -INT %%d) &'', sent, getpid())); ' ...
-          '%s ended = time(); pause(30); end'], calls, delay, long_calls{p, 2});
+          '%s ended = time(); pause(30); end'], calls, long_calls{p, 4}, long_calls{p, 2});
       lines{end + 1} = sprintf(['if counted < %d, back = time(); t = NaN; if exist(sent, ''file''), ' ...
           't = str2double(strtrim(fileread(sent))); delete(sent); end; ' ...
           'first = exist(''ended'', ''var'') && ended < t; counted = counted + ~first; ' ...
@@ -52,10 +70,13 @@ function result = interrupted_session(calls, delay)
     end
   end
   lines = [lines; {
-    'Cs = randn(3, 40); ws = randn(40, 1); xs = randn(3, 1); Xs = randn(3, 7); same = @(a, b) isequal(typecast(a, ''uint64''), typecast(b, ''uint64''));'
+    'Cs = randn(3, 40); ws = randn(40, 1); xs = randn(3, 1); Xs = randn(3, 7); same = @(a, b) isequal(size(a), size(b)) && isequal(typecast(a(:), ''uint64''), typecast(b(:), ''uint64''));'
     'printf(''BITS rbfmagnitude %d\n'', same(rbfmagnitude(ws, Cs, 40, 1.3), ref_rbfmagnitude(ws, Cs, 40, 1.3)));'
     'printf(''BITS rbfeval %d\n'', same(rbfeval(ws, Cs, xs, 40, 1.3), ref_rbfeval(ws, Cs, xs, 40, 1.3)));'
     'printf(''BITS rbfevalpoints %d\n'', same(rbfevalpoints(ws, Cs, Xs, 40, 1.3), ref_rbfevalpoints(ws, Cs, Xs, 40, 1.3)));'
+    'printf(''BITS rbfgram_vector %d\n'', same(rbfgram(Cs, xs, 1.3), ref_rbfgram(Cs, xs, 1.3)));'
+    'printf(''BITS rbfgram_symmetric %d\n'', same(rbfgram(Cs, Cs, 1.3), ref_rbfgram(Cs, Cs, 1.3)));'
+    'printf(''BITS rbfgram_matrix %d\n'', same(rbfgram(Cs, Xs, 1.3), ref_rbfgram(Cs, Xs, 1.3)));'
   }];
 
   commands = [tempname() '.m'];
@@ -88,5 +109,19 @@ function result = interrupted_session(calls, delay)
                            'rss_kb', values(:, 3)', 'ended_first', nnz(ended_first));
     bit = regexp(result.log, ['BITS ' name ' (\d)'], 'tokens', 'once');
     result.bits.(name) = ~isempty(bit) && strcmp(bit{1}, '1');
+  end
+end
+
+% The largest rbfgram calls this machine can take without crowding others:
+% 10^8 rows (1.6 GB of points and a 0.8 GB result) and a 1.07 GB matrix when
+% /proc/meminfo reports 6 GB available, else 10^7 rows and 4096^2 entries.
+function [vector_rows, matrix_side] = gram_sizes()
+  vector_rows = 1e7;
+  matrix_side = 4096;
+  info = fileread('/proc/meminfo');
+  available = regexp(info, 'MemAvailable:\s*(\d+)', 'tokens', 'once');
+  if ~isempty(available) && str2double(available{1}) * 1024 >= 6e9
+    vector_rows = 1e8;
+    matrix_side = 11586;
   end
 end

@@ -114,6 +114,10 @@ function test_bad_calls()
     @rbfgram,      {C.', C, 0.75},                'rbfgram:dimensionMismatch',  '''B'' must have 3 rows, the row count of ''A''; got 2 rows.'
     @rbfgram,      {C, zeros(2, 0), 0.75},        '',                           ''
     @rbfgram,      {C, [x -x x], [0.75 NaN]},     '',                           ''
+    % A result no array can hold (8 bytes times 2^62 elements), refused
+    % before the host is asked for it.
+    @rbfgram,      {zeros(0, 2^31 - 1), zeros(0, 2^31 - 1), 1}, 'rbfgram:tooLarge', ...
+                   {'2147483647 x 2147483647 doubles', '''A''', '''B'''}
   };
   for c = 1:rows(cases)
     [f, args, identifier, message_part] = cases{c, :};
@@ -125,6 +129,29 @@ function test_bad_calls()
       assert_refused(identifier, message_part, f, args{:});
     end
   end
+
+  % Arrays of more than two dimensions: in every plug-in their trailing
+  % dimensions are columns, in storage order (a d x p x q array is the
+  % d x p*q matrix), with the bits of that matrix; rbfgram's result has
+  % p*q rows or columns for it.
+  C3 = reshape([C, -C], 2, 3, 2);
+  X3 = reshape([x, -x, 2 * x, x / 3], 2, 2, 2);
+  w6 = [w, w / 2];
+  flat = @(a) reshape(a, rows(a), []);
+  nd_cases = {
+    @rbfpair,       {reshape(1:4, 2, 1, 2), [3; 5], 0.75},  {[1 3; 2 4], [3; 5], 0.75}
+    @rbfeval,       {w6, C3, x, 6, 0.75},                   {w6, flat(C3), x, 6, 0.75}
+    @rbfmagnitude,  {w6, C3, 6, 0.75},                      {w6, flat(C3), 6, 0.75}
+    @rbfevalpoints, {w6, C3, X3, 6, 0.75},                  {w6, flat(C3), flat(X3), 6, 0.75}
+    @rbfgram,       {C3, X3, 0.75},                         {flat(C3), flat(X3), 0.75}
+    @rbfgram,       {C3, C3, 0.75},                         {flat(C3), flat(C3) + 0, 0.75}
+  };
+  for c = 1:rows(nd_cases)
+    [f, nd, matrix_args] = nd_cases{c, :};
+    context = sprintf('%s with arrays of 3 dimensions, case %d', func2str(f), c);
+    assert_same_bits_each(f(nd{:}), f(matrix_args{:}), context);
+  end
+  assert(isequal(size(rbfgram(C3, X3, 0.75)), [6 4]), 'rbfgram: an N-d array''s columns are not the result''s');
 end
 
 function check_call(f, ref, names, valid, position, bad, outcome, what)

@@ -5,13 +5,21 @@ function test_interrupt()
   % variable is not assigned, resident memory does not grow over 20
   % interrupted calls, and later calls give the reference loops' bits.
   %
+  % rbfgram in both forms: a kernel vector of 10^8 points (one column,
+  % stopped within it) and matrices of about 1 GB, made uninitialised, or
+  % smaller ones where the machine has less memory available
+  % (interrupted_session's gram_sizes).
+  %
   % Without the checks the calls run on to their end: 1.6 s (rbfeval) to
   % 30 s (rbfmagnitude) after they began, and their output is assigned.
   % Other work on the machine can delay a signal's handling now and then,
   % so 2 of 20 calls may take up to 0.5 s; the median must stay under 0.1 s.
   calls = 20;
   result = interrupted_session(calls, 0.5);
-  for name = {'rbfmagnitude', 'rbfeval', 'rbfevalpoints'}
+  printf('rbfgram: a kernel vector of %d points, matrices of %d^2 entries\n', ...
+         result.sizes.vector_rows, result.sizes.matrix_side);
+  for name = {'rbfmagnitude', 'rbfeval', 'rbfevalpoints', 'rbfgram_vector', 'rbfgram_symmetric', ...
+              'rbfgram_matrix'}
     s = result.(name{1});
     context = sprintf('%s, %d interrupted calls', name{1}, calls);
     if numel(s.latency) ~= calls
@@ -32,7 +40,8 @@ function test_interrupt()
       error('%s: prompt back after %s s', context, mat2str(s.latency, 3));
     end
     % The first calls settle the allocator; a call that kept its arrays
-    % (rbfevalpoints' result is 8 MB) would add them on every call.
+    % (rbfevalpoints' result is 8 MB, rbfgram's up to 1 GB) would add them
+    % on every call.
     growth_mb = (s.rss_kb(end) - s.rss_kb(2)) / 1024;
     if growth_mb > 4
       error('%s: resident memory grew by %.1f MB from the 2nd call to the last', context, growth_mb);

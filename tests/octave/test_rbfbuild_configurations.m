@@ -88,6 +88,43 @@ function test_rbfbuild_configurations()
     assert(strcmp(err.identifier, 'rbfbuild:badOption'), 'got %s: %s', err.identifier, err.message);
   end
 
+  % Output folders whose names a shell would split or expand: the help
+  % files arrive there by name, the plug-ins are built there.
+  play('octave', 'linux', struct());
+  for odd = {'quote " in it', 'dollar $HOME $(echo x) `echo y`'}
+    outdir = fullfile(scratch, odd{1});
+    rbfbuild(outdir, root);
+    calls = RBF_STANDIN.mkoctfile_calls;
+    assert(numel(calls) == numel(plugins) && all(cellfun(@(c) strcmp(canonicalize_file_name(c.folder), ...
+           canonicalize_file_name(outdir)), calls)), 'not built in %s', outdir);
+    check_help_files(outdir, plugins, outdir);
+    assert(exist(fullfile(outdir, 'rbfcluster.m'), 'file') == 2, 'no rbfcluster.m in %s', outdir);
+    play('octave', 'linux', struct());
+  end
+  assert(isempty(dir(fullfile(scratch, 'dollar *'))) || numel(dir(fullfile(scratch, 'dollar *'))) == 1, ...
+         'a folder name was expanded');
+
+  % Arguments of the wrong kind and a source folder without the sources:
+  % refused with an identifier, before the output folder is made.
+  no_sources = fullfile(scratch, 'no such sources');
+  refused = {
+    'rbfbuild:invalidType',  @() rbfbuild(1)
+    'rbfbuild:invalidType',  @() rbfbuild(fullfile(scratch, 'typed'), {root})
+    'rbfbuild:sourcedir',    @() rbfbuild(fullfile(scratch, 'never made'), no_sources)
+    'rbfbuild:sourcedir',    @() rbfbuild(fullfile(scratch, 'never made'), fullfile(root, 'gateways'))
+  };
+  for k = 1:rows(refused)
+    try
+      refused{k, 2}();
+      error('rbfbuild accepted case %d', k);
+    catch err
+      assert(strcmp(err.identifier, refused{k, 1}), 'case %d: expected %s, got %s: %s', k, ...
+             refused{k, 1}, err.identifier, err.message);
+    end
+  end
+  assert(~exist(fullfile(scratch, 'never made'), 'dir'), 'the output folder was made for missing sources');
+  assert(isempty(RBF_STANDIN.mkoctfile_calls), 'a refused rbfbuild compiled something');
+
   % A compiler of another make: refused before any build.
   play('matlab', 'pc', struct('Name', 'Intel oneAPI 2024 DPC++/C++', 'Manufacturer', 'Intel', 'ShortName', 'INTELCPP'));
   try
