@@ -272,10 +272,9 @@ function opts = parse_options(args)
 end
 
 function [out, faults] = run_split(hosts, job, opts)
-  % The engine for any plug-in whose results' columns follow the columns of
-  % one argument: job.points (the argument at position job.split_at among
-  % job.shared) is cut into column chunks, each evaluated by job.plugin on a
-  % host, and each result joined in order.
+  % Chunks of job.points (the argument at position job.split_at among
+  % job.shared) over cluster hosts: each host checked and sent the shared
+  % arguments once, then the schedule of run_chunks.
   faults = struct('host', {}, 'reason', {}, 'message', {});
   opened_here = iscell(hosts);
   links = [];
@@ -307,32 +306,66 @@ function [out, faults] = run_split(hosts, job, opts)
         [links, s] = drop(links, s, h, 'lost', err.message, opts, job);
       end
     end
+    transport = struct('send', @(link, h, chunk) send_to_host(link, job, edges, chunk), ...
+                       'poll', @(link, chunk) poll_host(link));
+    [out, faults] = run_chunks(links, s, job, edges, opts, transport, 'host');
+  unwind_protect_cleanup
+    if opened_here
+      close_links(links);
+    end
+  end_unwind_protect
+end
+
+function [link, message] = send_to_host(link, job, edges, chunk)
+  message = '';
+  try
+    reval(chunk_command(job), link.connection(2));
+    psend(job.points(:, edges(chunk) + 1:edges(chunk + 1)), link.connection(2));
+  catch err
+    message = err.message;
+  end
+end
+
+function [link, reply, message] = poll_host(link)
+  reply = [];
+  message = '';
+  try
+    if ~isempty(select_sockets(link.connection(2), 0))
+      reply = precv(link.connection(2));
+    end
+  catch err
+    message = err.message;
+  end
+end
+
+function [out, faults] = run_chunks(links, s, job, edges, opts, transport, word)
+  % The schedule hosts and local workers share: chunks go to the free
+  % links in turn, each busy link's answer is looked for without waiting
+  % (pausing 2 ms, where Ctrl-C is taken, when none came), and a link that
+  % fails or takes longer than ChunkTimeout is dropped and its chunk goes to
+  % another. transport.send(link, h, chunk) sends a chunk, answering '' or
+  % what failed; transport.poll(link, chunk) answers the reply, [] while
+  % there is none, or what failed. Each result's chunks are joined in order.
+  finished = false;
+  unwind_protect
     while ~isempty(s.todo) || any(s.busy)
       for h = find(s.alive & s.busy == 0)
         if isempty(s.todo)
           break;
         end
         s = assign(s, h);
-        try
-          reval(chunk_command(job), links(h).connection(2));
-          psend(job.points(:, edges(s.busy(h)) + 1:edges(s.busy(h) + 1)), links(h).connection(2));
-        catch err
-          [links, s] = drop(links, s, h, 'lost', err.message, opts, job);
+        [links(h), message] = transport.send(links(h), h, s.busy(h));
+        if ~isempty(message)
+          [links, s] = drop(links, s, h, 'lost', message, opts, job);
         end
       end
-      require_one_left(s, 'host');
+      require_one_left(s, word);
       waited = true;
       for h = find(s.busy)
-        try
-          ready = ~isempty(select_sockets(links(h).connection(2), 0));
-          if ready
-            reply = precv(links(h).connection(2));
-          end
-        catch err
-          ready = false;
-          [links, s] = drop(links, s, h, 'lost', err.message, opts, job);
-        end
-        if ready
+        [links(h), reply, message] = transport.poll(links(h), s.busy(h));
+        if ~isempty(message)
+          [links, s] = drop(links, s, h, 'lost', message, opts, job);
+        elseif iscell(reply)
           s = answered(s, h, checked_reply(reply, links(h).host, job, edges, s.busy(h)));
           waited = false;
         else
@@ -343,21 +376,20 @@ function [out, faults] = run_split(hosts, job, opts)
         pause(0.002);   % Ctrl-C is taken here
       end
     end
-    out = joined(job, s.results);
-    faults = s.faults;
+    finished = true;
   unwind_protect_cleanup
-    if opened_here
-      close_links(links);
-    elseif exist('s', 'var')
+    if ~finished
       % A call that stopped mid-chunk leaves those links in an unknown state.
       close_links(links(s.busy ~= 0));
     end
   end_unwind_protect
+  out = joined(job, s.results);
+  faults = s.faults;
 end
 
-% The schedule both engines keep: the chunks still to do, the chunk each
-% host or worker computes (0: free) since when, which are alive, the
-% faults so far and the chunks' results.
+% The schedule's state: the chunks still to do, the chunk each host or
+% worker computes (0: free) since when, which are alive, the faults so far
+% and the chunks' results.
 
 function s = schedule(chunks, workers, faults)
   s = struct('todo', 1:chunks, 'busy', zeros(1, workers), 'started', zeros(1, workers), ...
@@ -706,47 +738,40 @@ function [out, faults] = run_local(count, job, opts)
       workers(k) = start_worker(k, plugin_dir, job.plugin, folder);
     end
     edges = chunk_edges(job, count, opts);
-    s = schedule(numel(edges) - 1, count, faults);
-    for c = s.todo
+    for c = 1:numel(edges) - 1
       points = job.points(:, edges(c) + 1:edges(c + 1));
       save('-binary', fullfile(folder, sprintf('points%d.bin', c)), 'points');
     end
-    while ~isempty(s.todo) || any(s.busy)
-      for h = find(s.alive & s.busy == 0)
-        if isempty(s.todo)
-          break;
-        end
-        s = assign(s, h);
-        workers(h).connection = workers(h).connection + 1;
-        put_file(fullfile(folder, sprintf('w%d.%d', h, workers(h).connection)), sprintf('%d', s.busy(h)));
-      end
-      require_one_left(s, 'worker');
-      waited = true;
-      for h = find(s.busy)
-        answer = fullfile(folder, sprintf('result%d.bin', s.busy(h)));
-        if exist(answer, 'file')
-          reply = load(answer);
-          delete(answer);
-          s = answered(s, h, checked_reply(reply.reply, workers(h).host, job, edges, s.busy(h)));
-          waited = false;
-        elseif waitpid(workers(h).pid, WNOHANG()) == workers(h).pid
-          workers(h).pid = -1;   % ended: nothing left to stop
-          [workers, s] = drop(workers, s, h, 'lost', 'the worker process ended', opts, job);
-        else
-          [workers, s] = drop_if_late(workers, s, h, opts, job);
-        end
-      end
-      if waited
-        pause(0.002);   % Ctrl-C is taken here
-      end
-    end
-    out = joined(job, s.results);
-    faults = s.faults;
+    transport = struct('send', @(worker, h, chunk) send_to_worker(worker, h, chunk, folder), ...
+                       'poll', @(worker, chunk) poll_worker(worker, chunk, folder));
+    [out, faults] = run_chunks(workers, schedule(numel(edges) - 1, count, faults), job, edges, opts, ...
+                               transport, 'worker');
   unwind_protect_cleanup
     close_links(workers);
     confirm_recursive_rmdir(false, 'local');
     [~] = rmdir(folder, 's');
   end_unwind_protect
+end
+
+function [worker, message] = send_to_worker(worker, h, chunk, folder)
+  % The worker's next command file (its count in worker.connection).
+  worker.connection = worker.connection + 1;
+  put_file(fullfile(folder, sprintf('w%d.%d', h, worker.connection)), sprintf('%d', chunk));
+  message = '';
+end
+
+function [worker, reply, message] = poll_worker(worker, chunk, folder)
+  reply = [];
+  message = '';
+  answer = fullfile(folder, sprintf('result%d.bin', chunk));
+  if exist(answer, 'file')
+    loaded = load(answer);
+    delete(answer);
+    reply = loaded.reply;
+  elseif waitpid(worker.pid, WNOHANG()) == worker.pid
+    worker.pid = -1;   % ended: nothing left to stop
+    message = 'the worker process ended';
+  end
 end
 
 function folder = local_folder()
@@ -783,7 +808,9 @@ function worker = start_worker(k, plugin_dir, plugin, folder)
 end
 
 function stop_worker(worker)
-  if worker.pid > 0
+  % Only a worker still running as this session's child: one already
+  % ended and waited for (its pid maybe another process's by now) is left.
+  if worker.pid > 0 && waitpid(worker.pid, WNOHANG()) == 0
     kill(worker.pid, 9);
     waitpid(worker.pid);
   end
