@@ -779,7 +779,8 @@ function folder = local_folder()
   if exist('/dev/shm', 'dir')
     base = '/dev/shm';
   end
-  folder = tempname(base, 'rbfcluster-');
+  % Named after this session, so that each session can tell its own.
+  folder = tempname(base, sprintf('rbfcluster-%d-', getpid()));
   [ok, message] = mkdir(folder);
   if ~ok
     error('rbfcluster:lost', 'local: cannot make a folder for the workers: %s', message);

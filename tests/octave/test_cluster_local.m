@@ -68,10 +68,11 @@ function test_cluster_local()
 end
 
 function found = leftovers()
-  % This session's worker processes and the workers' folders.
+  % This session's worker processes and its workers' folders (another
+  % session's, a test run beside this one, are its own).
   [~, pids] = system(sprintf('pgrep -P %d -f "[r]bfcluster..worker"', getpid()));
   found = [strsplit(strtrim(pids), '\n'), ...
-           cellstr(ls_names(glob(fullfile('/dev/shm', 'rbfcluster-*'))))];
+           cellstr(ls_names(glob(fullfile('/dev/shm', sprintf('rbfcluster-%d-*', getpid())))))'];
   found = found(~cellfun(@isempty, found));
 end
 
