@@ -154,9 +154,10 @@ tic;
 [ends, end_values, ascent_steps, start_values] = ascend(plugins.weights, plugins.centers, plugins.count, ...
                                           settings.sigma, starts, 0.05, 2000);
 ascent_seconds = toc;
-[~, first] = unique(round(ends * 1e6));
-modes = ends(sort(first));
-mode_values = end_values(sort(first));
+[sorted_ends, order] = sort(ends);
+first = [true, diff(sorted_ends) > 1e-4];   % ends closer than that reached one maximum
+modes = sorted_ends(first);
+mode_values = end_values(order(first));
 if ~isequal(typecast(mode_values, 'uint64'), ...
             typecast(rbfevalpoints(plugins.weights, plugins.centers, modes, plugins.count, settings.sigma), 'uint64'))
   error('rbfdemo: rbfgradient''s values differ from rbfevalpoints at the same points');
