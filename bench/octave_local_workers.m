@@ -1,6 +1,7 @@
 % rbfcluster(N, ...) on this machine against one call, measured in turn in
-% the same run (best of 2), the bits checked each time: rbfevalpoints,
-% whose result is small beside its work, over N local worker processes;
+% the same run (best of 2), the bits checked each time: rbfevalpoints and
+% rbfgradient (G and F), whose results are small beside their work, over N
+% local worker processes;
 % and for rbfgram, whose result is as large as its work, one call against
 % the least a split over N workers costs: its share of the work plus
 % moving the result through memory files once (save and load in /dev/shm,
@@ -9,26 +10,35 @@
 randn('seed', 4);
 d = 8; n = 4000; m = 200000; s = 2;
 C = randn(d, n); w = randn(n, 1); X = randn(d, m);
-f = rbfevalpoints(w, C, X(:, 1:10), n, s);  % loads the plug-in, not timed
 [~, cores] = system('nproc');
-printf('rbfevalpoints, d = %d, %d centers x %d points (%s cores, other work on the machine)\n', ...
-       d, n, m, strtrim(cores));
-printf('| workers | s | speedup over one call |\n|---|---|---|\n');
 workers = [4 8 12];
-best = Inf(1, numel(workers) + 1);
-for r = 1:2
-  t = tic; one = rbfevalpoints(w, C, X, n, s); best(1) = min(best(1), toc(t));
-  for k = 1:numel(workers)
-    t = tic; [f, faults] = rbfcluster(workers(k), 'rbfevalpoints', w, C, X, n, s);
-    best(k + 1) = min(best(k + 1), toc(t));
-    if ~isempty(faults) || ~isequal(typecast(f, 'uint64'), typecast(one, 'uint64'))
-      error('rbfcluster over %d local workers differs from one call', workers(k));
+% Each plug-in split, with the number of its results asked for: all of them.
+split = {'rbfevalpoints', 1; 'rbfgradient', 2};
+for p = 1:rows(split)
+  [plugin, results] = split{p, :};
+  one = cell(1, results);
+  [one{:}] = feval(plugin, w, C, X(:, 1:10), n, s);  % loads the plug-in, not timed
+  printf('%s, d = %d, %d centers x %d points, %d results (%s cores, other work on the machine)\n', ...
+         plugin, d, n, m, results, strtrim(cores));
+  printf('| workers | s | speedup over one call |\n|---|---|---|\n');
+  best = Inf(1, numel(workers) + 1);
+  for r = 1:2
+    t = tic; [one{:}] = feval(plugin, w, C, X, n, s); best(1) = min(best(1), toc(t));
+    for k = 1:numel(workers)
+      got = cell(1, results);
+      t = tic; [got{:}, faults] = rbfcluster(workers(k), plugin, w, C, X, n, s);
+      best(k + 1) = min(best(k + 1), toc(t));
+      same = cellfun(@(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64')), got, one);
+      if ~isempty(faults) || ~all(same)
+        error('rbfcluster over %d local workers differs from one call of %s', workers(k), plugin);
+      end
     end
   end
-end
-printf('| 1 (one call) | %.2f | 1.00 |\n', best(1));
-for k = 1:numel(workers)
-  printf('| %d | %.2f | %.2f |\n', workers(k), best(k + 1), best(1) / best(k + 1));
+  printf('| 1 (one call) | %.2f | 1.00 |\n', best(1));
+  for k = 1:numel(workers)
+    printf('| %d | %.2f | %.2f |\n', workers(k), best(k + 1), best(1) / best(k + 1));
+  end
+  printf('\n');
 end
 
 A = randn(d, 6000);

@@ -1,7 +1,8 @@
 function soak(calls)
   % A long session: `calls` calls (default a million) cycling through valid
-  % calls of every plug-in of plugin_table (tests/octave) and refusals of
-  % every kind, each checked.
+  % calls of every plug-in of plugin_table (tests/octave), with one result
+  % or two ([G, F] = rbfgradient(...)), and refusals of every kind, each
+  % checked.
   % Prints calls per second and the resident memory (VmRSS) after a warm-up
   % and at every quarter; fails if memory grows by 4 MiB or more, which a
   % leak of even a few bytes a call would exceed.
@@ -10,23 +11,27 @@ function soak(calls)
   end
   rand('seed', 7); randn('seed', 7);
   C = randn(8, 40); w = randn(1, 40); x = randn(8, 1);
+  % Each valid call: the plug-in, its arguments, the number of results asked.
   valid = {
-    @rbfpair,      {x, C(:, 2), 1.3}
-    @rbfpair,      {randn(30, 1), randn(30, 1), 0.4}
-    @rbfeval,      {w, C, x, 40, 2.1}
-    @rbfeval,      {w, C, x, 7.5, 0.9}
-    @rbfmagnitude, {w, C, 12, 1.7}
-    @rbfmagnitude, {w(1:3), C(1:2, 1:3), 3, NaN}
-    @rbfevalpoints, {w, C, C(:, 1:9) + 0.25, 40, 2.1}
-    @rbfevalpoints, {w, C, zeros(8, 0), 3, 1.1}
-    @rbfgram,      {C(:, 1:6), C(:, 3:9), 1.9}
-    @rbfgram,      {C(:, 1:7), C(:, 1:7), 0.8}
-    @rbfgradient,  {w, C, C(:, 1:9) + 0.25, 40, 2.1}
-    @rbfgradient,  {w, C, zeros(8, 0), 3, 1.1}
+    @rbfpair,      {x, C(:, 2), 1.3}, 1
+    @rbfpair,      {randn(30, 1), randn(30, 1), 0.4}, 1
+    @rbfeval,      {w, C, x, 40, 2.1}, 1
+    @rbfeval,      {w, C, x, 7.5, 0.9}, 1
+    @rbfmagnitude, {w, C, 12, 1.7}, 1
+    @rbfmagnitude, {w(1:3), C(1:2, 1:3), 3, NaN}, 1
+    @rbfevalpoints, {w, C, C(:, 1:9) + 0.25, 40, 2.1}, 1
+    @rbfevalpoints, {w, C, zeros(8, 0), 3, 1.1}, 1
+    @rbfgram,      {C(:, 1:6), C(:, 3:9), 1.9}, 1
+    @rbfgram,      {C(:, 1:7), C(:, 1:7), 0.8}, 1
+    @rbfgradient,  {w, C, C(:, 1:9) + 0.25, 40, 2.1}, 1
+    @rbfgradient,  {w, C, zeros(8, 0), 3, 1.1}, 1
+    @rbfgradient,  {w, C, C(:, 1:9) + 0.25, 40, 2.1}, 2
+    @rbfgradient,  {w, C, x, 7.5, 0.9}, 2
   };
   expected = cell(1, rows(valid));
   for k = 1:rows(valid)
-    expected{k} = valid{k, 1}(valid{k, 2}{:});
+    expected{k} = cell(1, valid{k, 3});
+    [expected{k}{:}] = valid{k, 1}(valid{k, 2}{:});
   end
   refusals = {
     @rbfpair,      {single(x), x, 1},                  'rbfpair:invalidType'
@@ -61,10 +66,14 @@ function soak(calls)
   for i = 1:calls
     k = mix{mod(i - 1, cycle) + 1};
     if k > 0
-      v = valid{k, 1}(valid{k, 2}{:});
-      e = expected{k};
-      if ~(isequal(size(v), size(e)) && all((v(:) == e(:)) | (isnan(v(:)) & isnan(e(:)))))
-        error('call %d: %s, expected %s', i, mat2str(v, 17), mat2str(e, 17));
+      results = cell(1, valid{k, 3});
+      [results{:}] = valid{k, 1}(valid{k, 2}{:});
+      for r = 1:numel(results)
+        v = results{r};
+        e = expected{k}{r};
+        if ~(isequal(size(v), size(e)) && all((v(:) == e(:)) | (isnan(v(:)) & isnan(e(:)))))
+          error('call %d: result %d %s, expected %s', i, r, mat2str(v, 17), mat2str(e, 17));
+        end
       end
     else
       try

@@ -3,7 +3,9 @@
 % fit is evaluated on a grid with one rbfevalpoints call. Beside it, a batch
 % kernel ridge regression on a subset of the same samples: its Gram matrix
 % from rbfgram, (K + lambda I) alpha = y solved once, and the fit on the
-% grid with rbfevalpoints.
+% grid with rbfevalpoints. Then the maxima of the online fit, found by
+% gradient ascent with rbfgradient from starting points spread over the
+% samples, all moved at once, one call a step.
 %
 % The learner keeps its dictionary of centers in a matrix preallocated with
 % spare columns and passes the count of those in use to rbfeval and
@@ -29,21 +31,45 @@ function r = vectorised_norm(w, C, m, sigma)
   r = sqrt(w(1:m) * exp(-((d2 / sigma) / sigma)) * w(1:m).');
 end
 
-function plot_fit(png, x, y, grid, clean, fit, centers, ridge_fit, ridge_points)
+function [modes, values, steps, start_values] = ascend(w, C, n, sigma, starts, rate, limit)
+  % Gradient ascent on the expansion from each column of starts, all points
+  % moved together, one rbfgradient call a step, until every step is below
+  % 1e-10 or after limit steps; the points reached and the values there
+  % (and at the starts).
+  modes = starts;
+  for steps = 1:limit
+    [G, values] = rbfgradient(w, C, modes, n, sigma);
+    if steps == 1
+      start_values = values;
+    end
+    modes = modes + rate * G;
+    if max(abs(rate * G(:))) < 1e-10
+      break;
+    end
+  end
+  [~, values] = rbfgradient(w, C, modes, n, sigma);
+end
+
+function plot_fit(png, x, y, grid, clean, fit, centers, ridge_fit, ridge_points, starts, lows, modes, peaks)
   data = [tempname() '.dat'];
   points = [tempname() '.dat'];
+  ascent = [tempname() '.dat'];
   dlmwrite(data, [grid(:), clean(:), fit(:), ridge_fit(:)], ' ');
   dlmwrite(points, [x(:), y(:)], ' ');
+  dlmwrite(ascent, [starts(:), lows(:), modes(:), peaks(:)], ' ');
   script = sprintf([ ...
     'set terminal png size 900,500; set output "%s"; set key bottom left; ' ...
-    'set title "Kernel regression: online (%d centers) and batch ridge (%d points)"; set xlabel "x"; ' ...
+    'set title "Kernel regression: online (%d centers) and batch ridge (%d points); maxima by gradient ascent"; ' ...
+    'set xlabel "x"; ' ...
     'plot "%s" using 1:2 with points pt 7 ps 0.2 lc rgb "#b0b0b0" title "noisy samples", ' ...
     '"%s" using 1:2 with lines lw 2 lc rgb "#1f77b4" title "signal", ' ...
     '"%s" using 1:3 with lines lw 2 lc rgb "#d62728" title "online fit", ' ...
-    '"%s" using 1:4 with lines lw 2 dt 2 lc rgb "#2ca02c" title "batch ridge fit"'], ...
-    png, centers, ridge_points, points, data, data, data);
+    '"%s" using 1:4 with lines lw 2 dt 2 lc rgb "#2ca02c" title "batch ridge fit", ' ...
+    '"%s" using 1:2:($3-$1):($4-$2) with vectors head filled lw 1.5 lc rgb "#9467bd" title "gradient ascent", ' ...
+    '"%s" using 3:4 with points pt 9 ps 2 lc rgb "#000000" title "maxima of the online fit"'], ...
+    png, centers, ridge_points, points, data, data, data, ascent, ascent);
   status = system(sprintf('gnuplot -e ''%s''', script));
-  delete(data); delete(points);
+  delete(data); delete(points); delete(ascent);
   if status == 0
     printf('plot of signal and fit: %s\n', png);
   else
@@ -119,6 +145,27 @@ if ~all(diag(K) == 1)
   error('rbfdemo: the diagonal of the Gram matrix is not exactly 1');
 end
 
+% The maxima of the online fit: gradient ascent with rbfgradient from 16
+% points spread over the samples, all moved at once, one call a step; the
+% ends that coincide are one maximum. Beside them the signal's own maxima
+% on a fine grid.
+starts = linspace(0.3, 9.7, 16);
+tic;
+[ends, end_values, ascent_steps, start_values] = ascend(plugins.weights, plugins.centers, plugins.count, ...
+                                          settings.sigma, starts, 0.05, 2000);
+ascent_seconds = toc;
+[sorted_ends, order] = sort(ends);
+first = [true, diff(sorted_ends) > 1e-4];   % ends closer than that reached one maximum
+modes = sorted_ends(first);
+mode_values = end_values(order(first));
+if ~isequal(typecast(mode_values, 'uint64'), ...
+            typecast(rbfevalpoints(plugins.weights, plugins.centers, modes, plugins.count, settings.sigma), 'uint64'))
+  error('rbfdemo: rbfgradient''s values differ from rbfevalpoints at the same points');
+end
+fine = linspace(0, 10, 100001);
+fine_signal = signal(fine);
+signal_peaks = fine([false, fine_signal(2:end-1) > fine_signal(1:end-2) & fine_signal(2:end-1) > fine_signal(3:end), false]);
+
 clean = signal(grid);
 late = round(samples / 2):samples;
 printf('\ncenters in use: %d of %d preallocated; weights scaled back %d times (norm bound %g)\n', ...
@@ -142,13 +189,18 @@ printf(['\nbatch kernel ridge regression on %d of the samples (lambda = %g): rms
        numel(subset), ridge_lambda, sqrt(mean((ridge_fit - clean) .^ 2)), 1e3 * gram_seconds, ...
        1e3 * ridge_seconds);
 
+printf(['\nmaxima of the online fit by gradient ascent (rbfgradient, %d starting points, %d steps,\n' ...
+        '  %.1f ms): x = %s\n  with f = %s; the signal''s maxima: x = %s\n'], numel(starts), ascent_steps, ...
+       1e3 * ascent_seconds, sprintf('%.3f ', modes), sprintf('%.3f ', mode_values), ...
+       sprintf('%.3f ', signal_peaks));
+
 png = getenv('RBFDEMO_PNG');
 if isempty(png)
   png = 'rbfdemo.png';
 end
 [status, ~] = system('command -v gnuplot');
 if status == 0
-  plot_fit(png, x, y, grid, clean, fit, plugins.count, ridge_fit, numel(subset));
+  plot_fit(png, x, y, grid, clean, fit, plugins.count, ridge_fit, numel(subset), starts, start_values, ends, end_values);
 else
   printf('gnuplot not found: no plot (Debian: apt-get install gnuplot-nox)\n');
 end

@@ -1,17 +1,21 @@
-function [f, faults] = rbfcluster(varargin)
+function varargout = rbfcluster(varargin)
   % RBFCLUSTER  A plug-in's call with the columns of its points split over cluster hosts.
   %   F = RBFCLUSTER(HOSTS, 'rbfevalpoints', WEIGHTS, CENTERS, X, COUNT, SIGMA)
   %   returns F = RBFEVALPOINTS(WEIGHTS, CENTERS, X, COUNT, SIGMA), bit for
   %   bit, with the columns of X cut into chunks that octave-parallel's
   %   cluster servers on the machines named in the cell array HOSTS compute.
   %   K = RBFCLUSTER(HOSTS, 'rbfgram', A, B, SIGMA) does the same for
-  %   K = RBFGRAM(A, B, SIGMA), split over the columns of B.
+  %   K = RBFGRAM(A, B, SIGMA), split over the columns of B, and
+  %   [G, F] = RBFCLUSTER(HOSTS, 'rbfgradient', WEIGHTS, CENTERS, X, COUNT, SIGMA)
+  %   for [G, F] = RBFGRADIENT(...), split over the columns of X, G and F
+  %   each joined (F computed only when asked for).
   %   F = RBFCLUSTER(N, ...) with a whole number N uses N worker processes
   %   on this machine instead (Octave sessions it starts and ends; no server,
-  %   no network), for plug-ins whose split pays here (rbfevalpoints: see
-  %   doc/scale-out.md); the others are one call here.
+  %   no network), for plug-ins whose split pays here (rbfevalpoints,
+  %   rbfgradient: see doc/scale-out.md); the others are one call here.
   %   [F, FAULTS] = RBFCLUSTER(..., NAME, VALUE, ...) takes options and
-  %   lists the hosts dropped on the way.
+  %   lists the hosts dropped on the way; FAULTS comes after all the
+  %   plug-in's results: [G, F, FAULTS] for rbfgradient.
   %   [LINKS, FAULTS] = RBFCLUSTER('connect', HOSTS, NAME, VALUE, ...) opens
   %   and checks connections to keep between calls (about 0.3 s a host);
   %   pass LINKS in place of HOSTS, and end them with RBFCLUSTER('close', LINKS).
@@ -36,6 +40,7 @@ function [f, faults] = rbfcluster(varargin)
   %   Plug-ins, and the argument split:
   %     rbfevalpoints(weights, centers, X, count, sigma)   the columns of X
   %     rbfgram(A, B, sigma)                               the columns of B
+  %     [G, F] = rbfgradient(weights, centers, X, count, sigma)   the columns of X
   %
   %   Options (name, value):
   %     'ChunkTimeout'   seconds a chunk may take on a host (default 60)
@@ -86,7 +91,7 @@ function [f, faults] = rbfcluster(varargin)
   %   rule). Every host's name must resolve to its address on every host, the
   %   client's too.
   %
-  %   See also rbfevalpoints, rbfgram, pconnect, pserver.
+  %   See also rbfevalpoints, rbfgram, rbfgradient, pconnect, pserver.
   if nargin == 5 && ischar(varargin{1}) && strcmp(varargin{1}, 'worker')
     local_worker(varargin{2:5});
     return;
@@ -100,37 +105,42 @@ function [f, faults] = rbfcluster(varargin)
     if ~iscell(hosts)
       error('rbfcluster:invalidHosts', 'HOSTS for ''connect'' must be host names; got links');
     end
-    [f, faults] = connect_hosts(hosts, plugins, opts);
+    [links, faults] = connect_hosts(hosts, plugins, opts);
+    varargout = {links, faults};
     return;
   elseif nargin == 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'close')
     close_links(varargin{2});
-    f = [];
-    faults = [];
+    varargout = {[], []};
     return;
   elseif nargin < 2 || ~ischar(varargin{2})
     print_usage();
   end
   target = checked_hosts(varargin{1}, true);
-  job = job_for(varargin{2}, varargin(3:end));
+  job = job_for(varargin{2}, varargin(3:end), nargout);
   opts = parse_options(varargin(3 + job.arity:end));
   if isnumeric(target)
-    [f, faults] = run_local(target, job, opts);
+    [out, faults] = run_local(target, job, opts);
   else
-    [f, faults] = run_split(target, job, opts);
+    [out, faults] = run_split(target, job, opts);
   end
+  % The results asked for, then FAULTS after all the plug-in's results.
+  varargout = [out, cell(1, job.outputs - numel(out)), {faults}];
 end
 
 function rows = split_table()
   % The plug-ins split, one a row: the name; its number of arguments; the
-  % position of the one whose columns give the result's columns; whether
-  % splitting over local workers pays (measured in doc/scale-out.md: moving
-  % a kernel matrix costs as much as computing it); and its arguments for
-  % the probe of the check (probe_for), from the probe's centers p.C, points
-  % p.X, the differences of all their pairs p.pairs and width p.sigma: one
-  % kernel value a result, so that each exp of another kind shows.
+  % position of the one whose columns give the results' columns; the most
+  % results it gives (each joined by columns); whether splitting over local
+  % workers pays (measured in doc/scale-out.md: moving a kernel matrix costs
+  % as much as computing it); and its arguments for the probe of the check
+  % (probe_for), from the probe's centers p.C, points p.X, the differences
+  % of all their pairs p.pairs and width p.sigma: one kernel value a result
+  % (a gradient: times the pair's difference), so that each exp of another
+  % kind shows.
   rows = {
-    'rbfevalpoints', 5, 3, true,  @(p) {1, zeros(rows(p.pairs), 1), p.pairs, 1, p.sigma}
-    'rbfgram',       3, 2, false, @(p) {p.C, p.X, p.sigma}
+    'rbfevalpoints', 5, 3, 1, true,  @(p) {1, zeros(rows(p.pairs), 1), p.pairs, 1, p.sigma}
+    'rbfgram',       3, 2, 1, false, @(p) {p.C, p.X, p.sigma}
+    'rbfgradient',   5, 3, 2, true,  @(p) {1, zeros(rows(p.pairs), 1), p.pairs, 1, p.sigma}
   };
 end
 
@@ -188,20 +198,28 @@ function text = describe_value(value)
   end
 end
 
-function job = job_for(plugin, args)
-  % What each plug-in's split is (split_table).
+function job = job_for(plugin, args, asked)
+  % What each plug-in's split is (split_table), for ASKED outputs: the
+  % plug-in's results, then FAULTS.
   row = plugin_row(plugin);
-  [arity, split_at, local_pays] = row{2:4};
+  [arity, split_at, outputs, local_pays] = row{2:5};
   if numel(args) < arity
     error('rbfcluster:invalidArguments', '%s takes %d arguments; got %d', plugin, arity, numel(args));
   end
+  if asked > outputs + 1
+    error('rbfcluster:invalidArguments', '%s gives at most %d results, then FAULTS; %d outputs asked', ...
+          plugin, outputs, asked);
+  end
+  results = min(max(asked, 1), outputs);
   points = args{split_at};
   shared = args([1:split_at - 1, split_at + 1:arity]);
   % The plug-in's own checks, on no points: a refused call never leaves
-  % here, and the empty result gives the shape the chunks join into.
-  empty = feval(plugin, args{1:split_at - 1}, points(:, []), args{split_at + 1:arity});
+  % here, and the empty results give the rows the chunks join into.
+  empty = cell(1, results);
+  [empty{:}] = feval(plugin, args{1:split_at - 1}, points(:, []), args{split_at + 1:arity});
   job = struct('plugin', plugin, 'arity', arity, 'split_at', split_at, 'points', points, ...
-               'shared', {shared}, 'empty', empty, 'local_pays', local_pays);
+               'shared', {shared}, 'outputs', outputs, 'results', results, 'empty', {empty}, ...
+               'local_pays', local_pays);
 end
 
 function opts = parse_options(args)
@@ -253,11 +271,10 @@ function opts = parse_options(args)
   end
 end
 
-function [f, faults] = run_split(hosts, job, opts)
-  % The engine for any plug-in whose result's columns follow the columns of
-  % one argument: job.points (the argument at position job.split_at among
-  % job.shared) is cut into column chunks, each evaluated by job.plugin on a
-  % host, and the results joined in order.
+function [out, faults] = run_split(hosts, job, opts)
+  % Chunks of job.points (the argument at position job.split_at among
+  % job.shared) over cluster hosts: each host checked and sent the shared
+  % arguments once, then the schedule of run_chunks.
   faults = struct('host', {}, 'reason', {}, 'message', {});
   opened_here = iscell(hosts);
   links = [];
@@ -267,91 +284,172 @@ function [f, faults] = run_split(hosts, job, opts)
     else
       links = hosts;
       % A kept link checked for other plug-ins only.
-      for h = find(cellfun(@(found) ~any(strcmp(found, job.plugin)), {links.plugins}))
-        [links, alive, faults] = drop(links, true(1, numel(links)), faults, h, 'noplugin', ...
-          sprintf('it was not checked for %s (connect with ''Plugins'')', job.plugin), opts, 0, job);
+      unchecked = cellfun(@(found) ~any(strcmp(found, job.plugin)), {links.plugins});
+      s = schedule(0, numel(links), faults);
+      for h = find(unchecked)
+        [links, s] = drop(links, s, h, 'noplugin', ...
+          sprintf('it was not checked for %s (connect with ''Plugins'')', job.plugin), opts, job);
       end
-      links = links(cellfun(@(found) any(strcmp(found, job.plugin)), {links.plugins}));
+      faults = s.faults;
+      links = links(~unchecked);
     end
     if isempty(links)
       error('rbfcluster:connect', 'no host to compute on: the list of hosts or links is empty');
     end
     edges = chunk_edges(job, numel(links), opts);
-    results = cell(1, numel(edges) - 1);
-    todo = 1:numel(results);
-    busy = zeros(1, numel(links));     % the chunk each link computes, 0: free
-    started = zeros(1, numel(links));
-    alive = true(1, numel(links));
+    s = schedule(numel(edges) - 1, numel(links), faults);
     for h = 1:numel(links)
       try
         reval(sprintf('rbf_shared__ = precv(sockets(1));'), links(h).connection(2));
         psend(job.shared, links(h).connection(2));
       catch err
-        [links, alive, faults] = drop(links, alive, faults, h, 'lost', err.message, opts, 0, job);
+        [links, s] = drop(links, s, h, 'lost', err.message, opts, job);
       end
     end
-    while ~isempty(todo) || any(busy)
-      for h = find(alive & busy == 0)
-        if isempty(todo)
+    transport = struct('send', @(link, h, chunk) send_to_host(link, job, edges, chunk), ...
+                       'poll', @(link, chunk) poll_host(link));
+    [out, faults] = run_chunks(links, s, job, edges, opts, transport, 'host');
+  unwind_protect_cleanup
+    if opened_here
+      close_links(links);
+    end
+  end_unwind_protect
+end
+
+function [link, message] = send_to_host(link, job, edges, chunk)
+  message = '';
+  try
+    reval(chunk_command(job), link.connection(2));
+    psend(job.points(:, edges(chunk) + 1:edges(chunk + 1)), link.connection(2));
+  catch err
+    message = err.message;
+  end
+end
+
+function [link, reply, message] = poll_host(link)
+  reply = [];
+  message = '';
+  try
+    if ~isempty(select_sockets(link.connection(2), 0))
+      reply = precv(link.connection(2));
+    end
+  catch err
+    message = err.message;
+  end
+end
+
+function [out, faults] = run_chunks(links, s, job, edges, opts, transport, word)
+  % The schedule hosts and local workers share: chunks go to the free
+  % links in turn, each busy link's answer is looked for without waiting
+  % (pausing 2 ms, where Ctrl-C is taken, when none came), and a link that
+  % fails or takes longer than ChunkTimeout is dropped and its chunk goes to
+  % another. transport.send(link, h, chunk) sends a chunk, answering '' or
+  % what failed; transport.poll(link, chunk) answers the reply, [] while
+  % there is none, or what failed. Each result's chunks are joined in order.
+  finished = false;
+  unwind_protect
+    while ~isempty(s.todo) || any(s.busy)
+      for h = find(s.alive & s.busy == 0)
+        if isempty(s.todo)
           break;
         end
-        c = todo(1);
-        try
-          reval(chunk_command(job), links(h).connection(2));
-          psend(job.points(:, edges(c) + 1:edges(c + 1)), links(h).connection(2));
-          busy(h) = c;
-          started(h) = time();
-          todo(1) = [];
-        catch err
-          [links, alive, faults] = drop(links, alive, faults, h, 'lost', err.message, opts, c, job);
+        s = assign(s, h);
+        [links(h), message] = transport.send(links(h), h, s.busy(h));
+        if ~isempty(message)
+          [links, s] = drop(links, s, h, 'lost', message, opts, job);
         end
       end
-      if ~any(alive)
-        last = faults(end);
-        error(['rbfcluster:' last.reason], '%s: no host left: %s', last.host, last.message);
-      end
+      require_one_left(s, word);
       waited = true;
-      for h = find(busy)
-        try
-          ready = ~isempty(select_sockets(links(h).connection(2), 0));
-        catch err
-          ready = false;
-          [links, alive, faults] = drop(links, alive, faults, h, 'lost', err.message, opts, busy(h), job);
-        end
-        if ready
-          try
-            reply = precv(links(h).connection(2));
-          catch err
-            ready = false;
-            [links, alive, faults] = drop(links, alive, faults, h, 'lost', err.message, opts, busy(h), job);
-          end
-        end
-        if ready
-          results{busy(h)} = checked_reply(reply, links(h).host, job, edges, busy(h));
-          busy(h) = 0;
+      for h = find(s.busy)
+        [links(h), reply, message] = transport.poll(links(h), s.busy(h));
+        if ~isempty(message)
+          [links, s] = drop(links, s, h, 'lost', message, opts, job);
+        elseif iscell(reply)
+          s = answered(s, h, checked_reply(reply, links(h).host, job, edges, s.busy(h)));
           waited = false;
-        elseif alive(h) && time() - started(h) > opts.ChunkTimeout
-          [links, alive, faults] = drop(links, alive, faults, h, 'timeout', ...
-            sprintf('no answer within %g s', opts.ChunkTimeout), opts, busy(h), job);
-        end
-        if ~alive(h) && busy(h)
-          todo(end + 1) = busy(h);
-          busy(h) = 0;
+        else
+          [links, s] = drop_if_late(links, s, h, opts, job);
         end
       end
       if waited
         pause(0.002);   % Ctrl-C is taken here
       end
     end
-    f = [job.empty, results{:}];
+    finished = true;
   unwind_protect_cleanup
-    if opened_here
-      close_links(links);
-    elseif exist('busy', 'var')
+    if ~finished
       % A call that stopped mid-chunk leaves those links in an unknown state.
-      close_links(links(busy ~= 0));
+      close_links(links(s.busy ~= 0));
     end
   end_unwind_protect
+  out = joined(job, s.results);
+  faults = s.faults;
+end
+
+% The schedule's state: the chunks still to do, the chunk each host or
+% worker computes (0: free) since when, which are alive, the faults so far
+% and the chunks' results.
+
+function s = schedule(chunks, workers, faults)
+  s = struct('todo', 1:chunks, 'busy', zeros(1, workers), 'started', zeros(1, workers), ...
+             'alive', true(1, workers), 'faults', faults, 'results', {cell(1, chunks)});
+end
+
+function s = assign(s, h)
+  s.busy(h) = s.todo(1);
+  s.started(h) = time();
+  s.todo(1) = [];
+end
+
+function s = answered(s, h, values)
+  s.results{s.busy(h)} = values;
+  s.busy(h) = 0;
+end
+
+function [links, s] = drop_if_late(links, s, h, opts, job)
+  if s.alive(h) && s.busy(h) && time() - s.started(h) > opts.ChunkTimeout
+    [links, s] = drop(links, s, h, 'timeout', sprintf('no answer within %g s', opts.ChunkTimeout), opts, job);
+  end
+end
+
+function require_one_left(s, word)
+  if ~any(s.alive)
+    last = s.faults(end);
+    error(['rbfcluster:' last.reason], '%s: no %s left: %s', last.host, word, last.message);
+  end
+end
+
+function [links, s] = drop(links, s, h, reason, message, opts, job)
+  % The link h is closed and named in a warning and in the faults, and its
+  % chunk goes back to the chunks to do; with OnFault 'error' it raises.
+  host = links(h).host;
+  chunk = s.busy(h);
+  what = '';
+  if chunk > 0
+    what = sprintf('; its chunk %d goes to another %s', chunk, worker_word(links(h)));
+  end
+  if strcmp(opts.OnFault, 'error')
+    close_links(links(h));
+    error(['rbfcluster:' reason], '%s: %s during %s', host, message, job.plugin);
+  end
+  warning(['rbfcluster:' reason], '%s dropped (%s): %s%s', host, reason, message, what);
+  s.faults(end + 1) = struct('host', host, 'reason', reason, 'message', message);
+  s.alive(h) = false;
+  if chunk > 0
+    s.todo(end + 1) = chunk;
+    s.busy(h) = 0;
+  end
+  close_links(links(h));
+end
+
+function out = joined(job, results)
+  % Each result's chunks joined by columns, after the empty result of the
+  % plug-in's own check, which gives their rows.
+  out = job.empty;
+  for k = 1:numel(out)
+    out{k} = [out{k}, cellfun(@(values) values{k}, results, 'UniformOutput', false){:}];
+  end
 end
 
 function edges = chunk_edges(job, workers, opts)
@@ -366,16 +464,21 @@ function edges = chunk_edges(job, workers, opts)
   edges = round(linspace(0, m, max(min(chunks, m), 1) + 1));
 end
 
-function value = checked_reply(reply, host, job, edges, chunk)
-  % A chunk's answer, {true, value} or {false, identifier, message}.
+function values = checked_reply(reply, host, job, edges, chunk)
+  % A chunk's answer, {true, {results}} or {false, identifier, message}.
   if ~reply{1}
     error('rbfcluster:remote', '%s: %s failed there: %s (%s)', host, job.plugin, reply{3}, reply{2});
   end
-  value = reply{2};
+  values = reply{2};
   width = edges(chunk + 1) - edges(chunk);
-  if columns(value) ~= width || rows(value) ~= rows(job.empty)
-    error('rbfcluster:remote', '%s: %s answered a %dx%d result for a chunk of %d columns', ...
-          host, job.plugin, rows(value), columns(value), width);
+  if ~iscell(values) || numel(values) ~= job.results
+    error('rbfcluster:remote', '%s: %s answered no %d results for a chunk', host, job.plugin, job.results);
+  end
+  for k = 1:job.results
+    if columns(values{k}) ~= width || rows(values{k}) ~= rows(job.empty{k})
+      error('rbfcluster:remote', '%s: %s answered a %dx%d result %d for a chunk of %d columns', ...
+            host, job.plugin, rows(values{k}), columns(values{k}), k, width);
+    end
   end
 end
 
@@ -383,27 +486,12 @@ function command = chunk_command(job)
   % Runs on the host: receive the chunk, evaluate it, answer {true, value}
   % or {false, identifier, message}, so that a remote error keeps its text.
   command = sprintf(['rbf_args__ = rbf_shared__; rbf_points__ = precv(sockets(1)); ' ...
-                     'try; rbf_value__ = %s(rbf_args__{1:%d}, rbf_points__, rbf_args__{%d:end}); ' ...
-                     'rbf_reply__ = {true, rbf_value__}; ' ...
+                     'try; rbf_values__ = cell(1, %d); ' ...
+                     '[rbf_values__{:}] = %s(rbf_args__{1:%d}, rbf_points__, rbf_args__{%d:end}); ' ...
+                     'rbf_reply__ = {true, rbf_values__}; ' ...
                      'catch rbf_err__; rbf_reply__ = {false, rbf_err__.identifier, rbf_err__.message}; ' ...
-                     'end; psend(rbf_reply__, sockets(1));'], job.plugin, job.split_at - 1, job.split_at);
-end
-
-function [links, alive, faults] = drop(links, alive, faults, h, reason, message, opts, chunk, job)
-  host = links(h).host;
-  if chunk > 0
-    what = sprintf('; its chunk %d goes to another %s', chunk, worker_word(links(h)));
-  else
-    what = '';
-  end
-  if strcmp(opts.OnFault, 'error')
-    close_links(links(h));
-    error(['rbfcluster:' reason], '%s: %s during %s', host, message, job.plugin);
-  end
-  warning(['rbfcluster:' reason], '%s dropped (%s): %s%s', host, reason, message, what);
-  faults(end + 1) = struct('host', host, 'reason', reason, 'message', message);
-  alive(h) = false;
-  close_links(links(h));
+                     'end; psend(rbf_reply__, sockets(1));'], job.results, job.plugin, job.split_at - 1, ...
+                    job.split_at);
 end
 
 function word = worker_word(link)
@@ -453,7 +541,7 @@ function probes = probe_for(plugins)
   probes = struct('plugin', plugins, 'args', [], 'digest', [], 'identity', []);
   for k = 1:numel(plugins)
     row = plugin_row(plugins{k});
-    probes(k).args = row{5}(p);
+    probes(k).args = row{6}(p);
     probes(k).digest = bits_digest(feval(plugins{k}, probes(k).args{:}));
     probes(k).identity = build_identity(plugins{k});
   end
@@ -631,76 +719,33 @@ end
 % with result<chunk>.bin. Octave reads a pipe in blocks, so files, renamed
 % into place whole, carry the commands too.
 
-function [f, faults] = run_local(count, job, opts)
+function [out, faults] = run_local(count, job, opts)
   faults = struct('host', {}, 'reason', {}, 'message', {});
   if ~job.local_pays || count == 1 || columns(job.points) < 2
     args = [job.shared(1:job.split_at - 1), {job.points}, job.shared(job.split_at:end)];
-    f = feval(job.plugin, args{:});
+    out = cell(1, job.results);
+    [out{:}] = feval(job.plugin, args{:});
     return;
   end
   folder = local_folder();
   workers = struct('host', {}, 'connection', {}, 'plugins', {}, 'pid', {});
   unwind_protect
     shared = job.shared;
-    save('-binary', fullfile(folder, 'shared.bin'), 'shared');
+    results = job.results;
+    save('-binary', fullfile(folder, 'shared.bin'), 'shared', 'results');
     plugin_dir = fileparts(which(job.plugin));
     for k = 1:count
       workers(k) = start_worker(k, plugin_dir, job.plugin, folder);
     end
     edges = chunk_edges(job, count, opts);
-    results = cell(1, numel(edges) - 1);
-    todo = 1:numel(results);
-    busy = zeros(1, count);
-    started = zeros(1, count);
-    alive = true(1, count);
-    for c = todo
+    for c = 1:numel(edges) - 1
       points = job.points(:, edges(c) + 1:edges(c + 1));
       save('-binary', fullfile(folder, sprintf('points%d.bin', c)), 'points');
     end
-    while ~isempty(todo) || any(busy)
-      for h = find(alive & busy == 0)
-        if isempty(todo)
-          break;
-        end
-        workers(h).connection = workers(h).connection + 1;
-        put_file(fullfile(folder, sprintf('w%d.%d', h, workers(h).connection)), sprintf('%d', todo(1)));
-        busy(h) = todo(1);
-        started(h) = time();
-        todo(1) = [];
-      end
-      waited = true;
-      for h = find(busy)
-        answer = fullfile(folder, sprintf('result%d.bin', busy(h)));
-        if exist(answer, 'file')
-          reply = load(answer);
-          delete(answer);
-          results{busy(h)} = checked_reply(reply.reply, workers(h).host, job, edges, busy(h));
-          busy(h) = 0;
-          waited = false;
-          continue;
-        end
-        if waitpid(workers(h).pid, WNOHANG()) == workers(h).pid
-          workers(h).pid = -1;   % ended: nothing left to stop
-          [workers, alive, faults] = drop(workers, alive, faults, h, 'lost', ...
-            'the worker process ended', opts, busy(h), job);
-        elseif time() - started(h) > opts.ChunkTimeout
-          [workers, alive, faults] = drop(workers, alive, faults, h, 'timeout', ...
-            sprintf('no answer within %g s', opts.ChunkTimeout), opts, busy(h), job);
-        end
-        if ~alive(h)
-          todo(end + 1) = busy(h);
-          busy(h) = 0;
-        end
-      end
-      if ~any(alive)
-        last = faults(end);
-        error(['rbfcluster:' last.reason], '%s: no worker left: %s', last.host, last.message);
-      end
-      if waited
-        pause(0.002);   % Ctrl-C is taken here
-      end
-    end
-    f = [job.empty, results{:}];
+    transport = struct('send', @(worker, h, chunk) send_to_worker(worker, h, chunk, folder), ...
+                       'poll', @(worker, chunk) poll_worker(worker, chunk, folder));
+    [out, faults] = run_chunks(workers, schedule(numel(edges) - 1, count, faults), job, edges, opts, ...
+                               transport, 'worker');
   unwind_protect_cleanup
     close_links(workers);
     confirm_recursive_rmdir(false, 'local');
@@ -708,12 +753,34 @@ function [f, faults] = run_local(count, job, opts)
   end_unwind_protect
 end
 
+function [worker, message] = send_to_worker(worker, h, chunk, folder)
+  % The worker's next command file (its count in worker.connection).
+  worker.connection = worker.connection + 1;
+  put_file(fullfile(folder, sprintf('w%d.%d', h, worker.connection)), sprintf('%d', chunk));
+  message = '';
+end
+
+function [worker, reply, message] = poll_worker(worker, chunk, folder)
+  reply = [];
+  message = '';
+  answer = fullfile(folder, sprintf('result%d.bin', chunk));
+  if exist(answer, 'file')
+    loaded = load(answer);
+    delete(answer);
+    reply = loaded.reply;
+  elseif waitpid(worker.pid, WNOHANG()) == worker.pid
+    worker.pid = -1;   % ended: nothing left to stop
+    message = 'the worker process ended';
+  end
+end
+
 function folder = local_folder()
   base = tempdir();
   if exist('/dev/shm', 'dir')
     base = '/dev/shm';
   end
-  folder = tempname(base, 'rbfcluster-');
+  % Named after this session, so that each session can tell its own.
+  folder = tempname(base, sprintf('rbfcluster-%d-', getpid()));
   [ok, message] = mkdir(folder);
   if ~ok
     error('rbfcluster:lost', 'local: cannot make a folder for the workers: %s', message);
@@ -742,7 +809,9 @@ function worker = start_worker(k, plugin_dir, plugin, folder)
 end
 
 function stop_worker(worker)
-  if worker.pid > 0
+  % Only a worker still running as this session's child: one already
+  % ended and waited for (its pid maybe another process's by now) is left.
+  if worker.pid > 0 && waitpid(worker.pid, WNOHANG()) == 0
     kill(worker.pid, 9);
     waitpid(worker.pid);
   end
@@ -753,6 +822,7 @@ function local_worker(folder, plugin, k, parent)
   % its folder is gone (that session also ends it).
   loaded = load(fullfile(folder, 'shared.bin'));
   shared = loaded.shared;
+  results = loaded.results;
   row = plugin_row(plugin);
   split_at = row{3};
   next = 1;
@@ -769,7 +839,9 @@ function local_worker(folder, plugin, k, parent)
     next = next + 1;
     loaded = load(fullfile(folder, sprintf('points%d.bin', c)));
     try
-      reply = {true, feval(plugin, shared{1:split_at - 1}, loaded.points, shared{split_at:end})};
+      values = cell(1, results);
+      [values{:}] = feval(plugin, shared{1:split_at - 1}, loaded.points, shared{split_at:end});
+      reply = {true, values};
     catch err
       reply = {false, err.identifier, err.message};
     end

@@ -27,6 +27,29 @@
 #   cluster_host.sh firewall PID FILE   loads the nftables rules of FILE there
 #   cluster_host.sh stop PID            SIGTERM to everything there, then the end
 set -eu
+
+# The pid of a machine's first process, the child of HOLDER once it is in a
+# NAMESPACE (uts, net) other than ours: a wait bounded by a deadline long
+# enough for a machine under any load.
+machine_pid() {
+  holder=$1 namespace=$2 name=$3 pid= deadline=$(( $(date +%s) + 60 ))
+  while [ "$(date +%s)" -lt "$deadline" ]; do
+    pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
+    [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/$namespace)" != "$(readlink /proc/self/ns/$namespace)" ] && break
+    pid=
+    sleep 0.05
+  done
+  [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
+  echo "$pid"
+}
+
+# The machine PID's eth0, with ADDRESS, on BRIDGE.
+plug_in() {
+  ip link add "v$2" type veth peer name eth0 netns "$1"
+  ip link set "v$2" master "$4" up
+  nsenter -t "$1" --net sh -c "ip link set lo up && ip addr add $3 dev eth0 && ip link set eth0 up"
+}
+
 action=$1; shift
 case $action in
   bridge)
@@ -42,19 +65,8 @@ case $action in
              elif [ -n "$2" ]; then mount -t tmpfs -o mode=755 none "$2"; fi
              exec sleep "$3"' \
       sh "$name" "$cover" "$lifetime" "$source" </dev/null >/dev/null 2>&1 &
-    holder=$!
-    # Waits bounded by a deadline, long enough for a machine under any load.
-    pid= deadline=$(( $(date +%s) + 60 ))
-    while [ "$(date +%s)" -lt "$deadline" ]; do
-      pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
-      [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/uts)" != "$(readlink /proc/self/ns/uts)" ] && break
-      pid=
-      sleep 0.05
-    done
-    [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
-    ip link add "v$name" type veth peer name eth0 netns "$pid"
-    ip link set "v$name" master "$bridge" up
-    nsenter -t "$pid" --net sh -c "ip link set lo up && ip addr add $address dev eth0 && ip link set eth0 up"
+    pid=$(machine_pid $! uts "$name")
+    plug_in "$pid" "$name" "$address" "$bridge"
     group=$(id -gn "$user")
     # shellcheck disable=SC2086  # SERVER_ENV: words, each VAR=value
     nsenter -t "$pid" --net --uts --mount --pid env ${SERVER_ENV:-} \
@@ -70,17 +82,8 @@ case $action in
     name=$1 address=$2 bridge=$3 lifetime=$4
     unshare --net --uts --pid --fork --kill-child sh -c 'hostname "$1"; exec sleep "$2"' \
       sh "$name" "$lifetime" </dev/null >/dev/null 2>&1 &
-    holder=$! pid= deadline=$(( $(date +%s) + 60 ))
-    while [ "$(date +%s)" -lt "$deadline" ]; do
-      pid=$(cat /proc/$holder/task/$holder/children 2>/dev/null | tr -d ' ')
-      [ -n "$pid" ] && [ "$(readlink /proc/$pid/ns/net)" != "$(readlink /proc/self/ns/net)" ] && break
-      pid=
-      sleep 0.05
-    done
-    [ -n "$pid" ] || { echo "cluster_host: machine $name did not start" >&2; exit 1; }
-    ip link add "v$name" type veth peer name eth0 netns "$pid"
-    ip link set "v$name" master "$bridge" up
-    nsenter -t "$pid" --net sh -c "ip link set lo up && ip addr add $address dev eth0 && ip link set eth0 up"
+    pid=$(machine_pid $! net "$name")
+    plug_in "$pid" "$name" "$address" "$bridge"
     echo "$pid" ;;
   reaches)
     nsenter -t "$1" --net timeout 5 bash -c "exec 3<>/dev/tcp/$2/$3" 2>/dev/null ;;

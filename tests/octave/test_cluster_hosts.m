@@ -12,7 +12,8 @@ function test_cluster_hosts()
   % taken), and hosts of another exp or build are named and dropped with
   % the bits unchanged; bad host lists and options are refused naming the
   % argument; a session killed mid-job and a link dropped mid-job are each
-  % named and the job ends on the others with the same bits. Host names
+  % named and the job ends on the others with the same bits; rbfgradient's
+  % G and F joined alike, and its probe telling the other exp. Host names
   % carry this run's host name, so that the servers' pid files
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
@@ -42,21 +43,22 @@ function test_cluster_hosts()
     run_shell(sprintf('ip neigh replace 10.77.0.99 lladdr 02:00:00:00:00:99 dev %sbr nud permanent', run_id));
     firewall(script, machines(1:3), [run_id 'out'], run_id, served);
 
-    rand('seed', 20); randn('seed', 20);
-    C = random_values(8, 1500, 0);
-    w = random_values(1, 1500, 0);
-    X = random_values(8, 30000, 0.002);
-    X(:, 11) = C(:, 3);
-    one_call = rbfevalpoints(w, C, X, 1400.5, 2.5);
-    if nnz(isfinite(one_call) & one_call ~= 0) < numel(one_call) / 2
-      error('the points gave mostly NaN, infinite or zero values');
-    end
+    job = cluster_job(20, 8, 1500, 30000, 1400.5, 2.5);
+    [w, C, X] = deal(job.w, job.C, job.X);
+    one_call = job.f;
 
     % Three hosts: the same bits, nothing dropped.
     [f, faults] = rbfcluster(names(1:3), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'Chunks', 7);
     assert_same_bits_each(f, one_call, 'rbfcluster over 3 hosts');
     if ~isempty(faults)
       error('faults on a healthy cluster: %s', faults(1).message);
+    end
+    % rbfgradient: G and F joined, each with one call's bits, FAULTS third.
+    [G, F, faults] = rbfcluster(names(1:3), 'rbfgradient', w, C, X, 1400.5, 2.5, 'Chunks', 7);
+    assert_same_bits_each(G, job.G, 'rbfgradient over 3 hosts: G');
+    assert_same_bits_each(F, job.F, 'rbfgradient over 3 hosts: F');
+    if ~isstruct(faults) || ~isempty(faults)
+      error('rbfgradient on a healthy cluster: expected no faults as the third output');
     end
     % rbfgram split over the columns of B: the same bits as one call.
     K = rbfcluster(names(1:3), 'rbfgram', C(:, 1:300), X(:, 1:900), 2.5, 'Chunks', 5);
@@ -91,12 +93,16 @@ function test_cluster_hosts()
     warned = warning('off', 'rbfcluster:otherbits');
     [f, faults] = rbfcluster(names([5 1 6]), 'rbfevalpoints', w, C, X, 1400.5, 2.5);
     [K, gram_faults] = rbfcluster(names([6 5 2]), 'rbfgram', C(:, 1:300), X(:, 1:900), 2.5);
+    [G, F, gradient_faults] = rbfcluster(names([1 5 6]), 'rbfgradient', w, C, X, 1400.5, 2.5);
     warning(warned);
+    assert_same_bits_each(G, job.G, 'rbfgradient beside hosts of another exp and build: G');
+    assert_same_bits_each(F, job.F, 'rbfgradient beside hosts of another exp and build: F');
     assert_same_bits_each(f, one_call, 'rbfcluster beside hosts of another exp and build');
     assert_same_bits_each(K, rbfgram(C(:, 1:300), X(:, 1:900), 2.5), 'rbfgram beside hosts of another exp and build');
     if other_exp
       expect_faults(faults, names([5 6]), {'otherbits', 'otherbits'}, {'other bits', 'another build'});
       expect_faults(gram_faults, names([6 5]), {'otherbits', 'otherbits'}, {'another build', 'other bits'});
+      expect_faults(gradient_faults, names([5 6]), {'otherbits', 'otherbits'}, {'other bits', 'another build'});
       expect_error(@() rbfcluster(names([1 5]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'), ...
                    'rbfcluster:otherbits', names{5});
     else
@@ -104,6 +110,7 @@ function test_cluster_hosts()
               ifelse_text(isempty(strtrim(cpu)), 'this CPU has no FMA (glibc already takes its exp without FMA)', ...
                           'the correctly rounded exp gives the same bits on every CPU: that host is kept'));
       expect_faults(faults, names(6), {'otherbits'}, {'another build'});
+      expect_faults(gradient_faults, names(6), {'otherbits'}, {'another build'});
     end
     expect_error(@() rbfcluster(names([1 6]), 'rbfgram', C(:, 1:30), X(:, 1:90), 2.5, 'OnFault', 'error'), ...
                  'rbfcluster:otherbits', names{6});

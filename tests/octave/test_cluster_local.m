@@ -1,18 +1,13 @@
 function test_cluster_local()
   % rbfcluster(N, ...): N worker processes on this machine give the bits of
-  % one call; a worker killed while the job runs is named ('lost', as a
-  % host) and its chunks done by the others, with the same bits; a plug-in
-  % whose split does not pay here (rbfgram) is one call; a refused call
-  % raises the plug-in's identifier; nothing is left behind.
-  rand('seed', 31); randn('seed', 31);
-  C = random_values(5, 700, 0);
-  w = random_values(1, 700, 0);
-  X = random_values(5, 20000, 0.002);
-  X(:, 7) = C(:, 2);
-  one_call = rbfevalpoints(w, C, X, 650.5, 1.7);
-  if nnz(isfinite(one_call) & one_call ~= 0) < numel(one_call) / 2
-    error('the points gave mostly NaN, infinite or zero values');
-  end
+  % one call, rbfgradient's G and F each; a worker killed while the job
+  % runs is named ('lost', as a host) and its chunks done by the others,
+  % with the same bits; a plug-in whose split does not pay here (rbfgram)
+  % is one call; a refused call raises the plug-in's identifier; nothing is
+  % left behind.
+  job = cluster_job(31, 5, 700, 20000, 650.5, 1.7);
+  [w, C, X] = deal(job.w, job.C, job.X);
+  one_call = job.f;
   before = leftovers();
 
   [f, faults] = rbfcluster(3, 'rbfevalpoints', w, C, X, 650.5, 1.7, 'Chunks', 11);
@@ -20,22 +15,42 @@ function test_cluster_local()
   if ~isempty(faults)
     error('faults with healthy local workers: %s', faults(1).message);
   end
+  % rbfgradient: G and F joined, each with one call's bits; FAULTS after
+  % both; G alone when F is not asked for.
+  [G, F, faults] = rbfcluster(3, 'rbfgradient', w, C, X, 650.5, 1.7, 'Chunks', 11);
+  assert_same_bits_each(G, job.G, 'rbfcluster(3, ''rbfgradient'', ...): G');
+  assert_same_bits_each(F, job.F, 'rbfcluster(3, ''rbfgradient'', ...): F');
+  if ~isstruct(faults) || ~isempty(faults)
+    error('rbfgradient over healthy local workers: expected no faults as the third output');
+  end
+  G = rbfcluster(2, 'rbfgradient', w, C, X, 650.5, 1.7);
+  assert_same_bits_each(G, job.G, 'rbfcluster(2, ''rbfgradient'', ...), G alone');
   K = rbfcluster(4, 'rbfgram', C(:, 1:200), X(:, 1:500), 1.7);
   assert_same_bits_each(K, rbfgram(C(:, 1:200), X(:, 1:500), 1.7), 'rbfcluster(4, ''rbfgram'', ...)');
 
   % A worker killed by a watcher as soon as it exists: workers live only
   % during the call, each gets chunks until the job is done (40 chunks for
   % 3), so the kill lands while the job runs.
-  watcher = sprintf(['sh -c ''for i in $(seq 3000); do p=$(pgrep -P %d -f "[r]bfcluster..worker" | head -1); ' ...
-                     '[ -n "$p" ] && { kill -9 $p; exit 0; }; sleep 0.02; done'' >/dev/null 2>&1 &'], getpid());
-  system(watcher);
-  warned = warning('off', 'rbfcluster:lost');
-  [f, faults] = rbfcluster(3, 'rbfevalpoints', w, C, X, 650.5, 1.7, 'Chunks', 40);
-  warning(warned);
-  assert_same_bits_each(f, one_call, 'rbfcluster over local workers, one killed');
-  if numel(faults) ~= 1 || ~strcmp(faults.reason, 'lost') || isempty(regexp(faults.host, '^local worker \d$', 'once'))
-    error('expected one fault, "lost" on a local worker; got %d: %s', numel(faults), ...
-          strjoin(arrayfun(@(x) [x.reason ' on ' x.host], faults, 'UniformOutput', false), ', '));
+  killed_jobs = {
+    'rbfevalpoints', {one_call}
+    'rbfgradient',   {job.G, job.F}
+  };
+  for k = 1:rows(killed_jobs)
+    [plugin, expected] = killed_jobs{k, :};
+    watcher = sprintf(['sh -c ''for i in $(seq 3000); do p=$(pgrep -P %d -f "[r]bfcluster..worker" | head -1); ' ...
+                       '[ -n "$p" ] && { kill -9 $p; exit 0; }; sleep 0.02; done'' >/dev/null 2>&1 &'], getpid());
+    system(watcher);
+    warned = warning('off', 'rbfcluster:lost');
+    results = cell(1, numel(expected));
+    [results{:}, faults] = rbfcluster(3, plugin, w, C, X, 650.5, 1.7, 'Chunks', 40);
+    warning(warned);
+    for r = 1:numel(expected)
+      assert_same_bits_each(results{r}, expected{r}, sprintf('%s over local workers, one killed: result %d', plugin, r));
+    end
+    if numel(faults) ~= 1 || ~strcmp(faults.reason, 'lost') || isempty(regexp(faults.host, '^local worker \d$', 'once'))
+      error('%s: expected one fault, "lost" on a local worker; got %d: %s', plugin, numel(faults), ...
+            strjoin(arrayfun(@(x) [x.reason ' on ' x.host], faults, 'UniformOutput', false), ', '));
+    end
   end
 
   try
@@ -53,10 +68,11 @@ function test_cluster_local()
 end
 
 function found = leftovers()
-  % This session's worker processes and the workers' folders.
+  % This session's worker processes and its workers' folders (another
+  % session's, a test run beside this one, are its own).
   [~, pids] = system(sprintf('pgrep -P %d -f "[r]bfcluster..worker"', getpid()));
   found = [strsplit(strtrim(pids), '\n'), ...
-           cellstr(ls_names(glob(fullfile('/dev/shm', 'rbfcluster-*'))))];
+           cellstr(ls_names(glob(fullfile('/dev/shm', sprintf('rbfcluster-%d-*', getpid())))))'];
   found = found(~cellfun(@isempty, found));
 end
 

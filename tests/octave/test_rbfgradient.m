@@ -19,35 +19,14 @@ function test_rbfgradient()
   assert_same_bits_each([G(:); F(:)], zeros(6, 1), 'no terms: +0 whatever sigma');
 
   % Random calls with spare columns, specials in every argument, counts that
-  % are fractions, negative, NaN or beyond int32.
-  counts = [2.5, -1, NaN, 3e9, Inf, -Inf, 0, 2^31 - 1];
+  % are fractions, negative, NaN or beyond int32 (random_expansion_call).
   numbers = 0; compared = 0;
   for trial = 1:200
-    d = randi([0, 12]);
-    N = randi([0, 24]);
-    m = randi([0, 6]);
-    p = 0.03 * (mod(trial, 3) > 0);
-    C = random_values(d, N, p);
-    if mod(trial, 4) == 0
-      count = counts(randi(numel(counts)));
-    else
-      count = random_count(N);
-    end
-    n = min(ref_count(count), N);
-    w = random_values(max(n, 0) + randi([0, 2]), 1, p);
-    if mod(trial, 2)
-      w = w.';
-    end
-    X = random_values(d, m, p);
-    if m > 0 && n > 0 && d > 0
-      X(:, randi(m)) = C(:, randi(n));  % a point on a center: kernel value 1
-    end
-    sigma = random_sigma();
-    context = sprintf('trial %d, d = %d, N = %d, m = %d, count = %g, sigma = %g', ...
-                      trial, d, N, m, count, sigma);
+    [w, C, X, count, sigma, context] = random_expansion_call(trial, 12, 6);
+    m = columns(X);
     [G, F] = rbfgradient(w, C, X, count, sigma);
     [G_ref, F_ref] = ref_rbfgradient(w, C, X, count, sigma);
-    if ~isequal(size(G), [d m]) || ~isequal(size(F), [1 m])
+    if ~isequal(size(G), [rows(C) m]) || ~isequal(size(F), [1 m])
       error('%s: sizes %s and %s', context, mat2str(size(G)), mat2str(size(F)));
     end
     assert_same_bits_each(G, G_ref, context);
