@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "exp_bound.h"
 #include "exp_cost_kernel_cr.h"
 #include "rbf_exp.h"
 #include "rbf_kernel.h"
@@ -44,11 +45,7 @@ Inputs random_inputs(const Workload& w) {
   for (double& v : in.weights) v = randn(rng);
   for (double& v : in.centers) v = randn(rng);
   for (double& v : in.x) v = randn(rng);
-  for (int32_t i = 0; i < w.n; ++i) {
-    double u = rbf::squared_distance(in.centers.data() + static_cast<size_t>(i) * w.d, in.x.data(), w.d) / w.sigma;
-    u = u / w.sigma;
-    in.args.push_back(-u);
-  }
+  in.args = exp_arguments(in.centers.data(), w.n, in.x.data(), 1, w.d, w.sigma);
   return in;
 }
 
@@ -74,11 +71,7 @@ void BM_ExpAlone(benchmark::State& state) {
   std::vector<double> out(in.args.size());
   double platform = 0, cr = 0, cr_scalar = 0;
   for (auto _ : state) {
-    platform += time_once([&] {
-      double s = 0;
-      for (double a : in.args) s = s + std::exp(a);
-      return s;
-    });
+    platform += time_once([&] { return exp_bound(in.args); });
     cr += time_once([&] {
       exp_cost_cr::kernel_exps(in.args.data(), static_cast<int32_t>(in.args.size()), out.data());
       double s = 0;

@@ -20,6 +20,7 @@
 #include "rbf_kernel.h"
 #include "rbf_lane_paths.h"
 #include "rbf_plain_loops.h"
+#include "exp_bound.h"
 #include "last_rows.h"
 #include "seconds.h"
 
@@ -51,19 +52,6 @@ Inputs random_inputs(const Workload& w) {
   for (double& v : in.centers) v = randn(rng);
   for (double& v : in.x) v = randn(rng);
   return in;
-}
-
-double exp_argument(const double* a, const double* b, int32_t d, double sigma) {
-  double u = rbf::squared_distance(a, b, d) / sigma;
-  u = u / sigma;
-  return -u;
-}
-
-
-double exp_bound(const std::vector<double>& args) {
-  double sum = 0.0;
-  for (double a : args) sum = sum + std::exp(a);
-  return sum;
 }
 
 // A plain sequential read of `count` doubles, summed into 8 chains so that
@@ -274,11 +262,8 @@ void register_all() {
       const std::string name = workload_name("value", w) + " " + path.name;
       benchmark::RegisterBenchmark(name.c_str(), [w, path, name](benchmark::State& state) {
         const Inputs in = random_inputs(w);
-        std::vector<double> args(w.n);
-        for (int32_t i = 0; i < w.n; ++i) {
-          args[i] = exp_argument(in.centers.data() + static_cast<std::size_t>(i) * w.d,
-                                 in.x.data(), w.d, w.sigma);
-        }
+        const std::vector<double> args =
+            exp_arguments(in.centers.data(), w.n, in.x.data(), 1, w.d, w.sigma);
         const double* c = in.centers.data();
         const double* wt = in.weights.data();
         const double* x = in.x.data();
@@ -291,15 +276,10 @@ void register_all() {
       const std::string name = workload_name("norm", w) + " " + path.name;
       benchmark::RegisterBenchmark(name.c_str(), [w, path, name](benchmark::State& state) {
         const Inputs in = random_inputs(w);
-        std::vector<double> args;
-        args.reserve(static_cast<std::size_t>(w.n) * w.n);
-        for (int32_t i = 0; i < w.n; ++i) {
-          for (int32_t j = 0; j < w.n; ++j) {
-            args.push_back(exp_argument(in.centers.data() + static_cast<std::size_t>(i) * w.d,
-                                        in.centers.data() + static_cast<std::size_t>(j) * w.d,
-                                        w.d, w.sigma));
-          }
-        }
+        // Every (i, j) pair; the squared distance of c_j and c_i is that of
+        // c_i and c_j, bit for bit.
+        const std::vector<double> args =
+            exp_arguments(in.centers.data(), w.n, in.centers.data(), w.n, w.d, w.sigma);
         const double* c = in.centers.data();
         const double* wt = in.weights.data();
         measure(state, name, static_cast<double>(w.n) * w.n, args, nullptr,

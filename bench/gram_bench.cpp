@@ -17,6 +17,7 @@
 #include "rbf_kernel.h"
 #include "rbf_gram.h"
 #include "rbf_plain_loops.h"
+#include "exp_bound.h"
 #include "last_rows.h"
 #include "seconds.h"
 
@@ -42,17 +43,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
   std::vector<double> a(static_cast<std::size_t>(w.m) * w.d);
   for (double& v : a) v = randn(rng);
   const std::vector<double> b = a;  // a copy: the general path
-  std::vector<double> args;
-  args.reserve(entries);
-  for (int32_t j = 0; j < w.m; ++j) {
-    for (int32_t i = 0; i < w.m; ++i) {
-      double u = rbf::squared_distance(a.data() + static_cast<std::size_t>(i) * w.d,
-                                       b.data() + static_cast<std::size_t>(j) * w.d, w.d) /
-                 w.sigma;
-      u = u / w.sigma;
-      args.push_back(-u);
-    }
-  }
+  const std::vector<double> args = exp_arguments(a.data(), w.m, b.data(), w.m, w.d, w.sigma);
   std::vector<double> general(entries), symmetric(entries), plain(entries);
   double general_s = 0, symmetric_s = 0, plain_s = 0, bound_s = 0, bound = 0;
   for (auto _ : state) {
@@ -69,11 +60,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
                                            b.data(), 0, w.m, w.sigma, plain.data());
     });
     benchmark::DoNotOptimize(plain.data());
-    bound_s += seconds([&] {
-      double sum = 0.0;
-      for (double v : args) sum = sum + std::exp(v);
-      bound = sum;
-    });
+    bound_s += seconds([&] { bound = exp_bound(args); });
     benchmark::DoNotOptimize(bound);
     general_s += t;
     state.SetIterationTime(t);

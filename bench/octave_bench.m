@@ -17,11 +17,7 @@ function report(name, d, n, s, reps, measure_memory, plugin, idiom)
     printf('| %s | %d | %d | %g | %.1f | %.1f |\n', name, d, n, s, peak_mb(plugin), peak_mb(idiom));
     return;
   end
-  plugin_s = Inf; idiom_s = Inf;
-  for r = 1:reps
-    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
-    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
-  end
+  [plugin_s, idiom_s] = best_seconds(reps, plugin, idiom);
   printf('| %s | %d | %d | %g | %.2f | %.2f | %.1f |\n', name, d, n, s, ...
          1e3 * plugin_s, 1e3 * idiom_s, idiom_s / plugin_s);
 end
@@ -42,12 +38,7 @@ function report_points(d, n, m, s, reps, measure_memory)
            peak_mb(plugin), peak_mb(loop), peak_mb(idiom));
     return;
   end
-  plugin_s = Inf; loop_s = Inf; idiom_s = Inf;
-  for r = 1:reps
-    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
-    t = tic; v = loop(); loop_s = min(loop_s, toc(t));
-    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
-  end
+  [plugin_s, loop_s, idiom_s] = best_seconds(reps, plugin, loop, idiom);
   printf('| rbfevalpoints | %d | %d | %d | %g | %.2f | %.2f | %.2f | %.3f | %.2f |\n', d, n, m, s, ...
          1e3 * plugin_s, 1e3 * loop_s, 1e3 * idiom_s, plugin_s / loop_s, plugin_s / idiom_s);
 end
@@ -71,16 +62,43 @@ function report_gram(d, m, s, reps, measure_memory)
            peak_mb(symmetric), peak_mb(idiom), 8 * m * m / 2^20);
     return;
   end
-  plugin_s = Inf; idiom_s = Inf; symmetric_s = Inf; general_s = Inf;
-  for r = 1:reps
-    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
-    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
-    t = tic; v = symmetric(); symmetric_s = min(symmetric_s, toc(t));
-    t = tic; v = general(); general_s = min(general_s, toc(t));
-  end
+  [plugin_s, idiom_s, symmetric_s, general_s] = best_seconds(reps, plugin, idiom, symmetric, general);
   printf('| rbfgram | %d | %d | %d | %g | %.2f | %.2f | %.2f | %.2f | %.3f | %.3f |\n', d, m, m, s, ...
          1e3 * plugin_s, 1e3 * idiom_s, 1e3 * symmetric_s, 1e3 * general_s, plugin_s / idiom_s, ...
          symmetric_s / general_s);
+end
+
+% Each call's best time of reps rounds, the calls taken in turn in every
+% round, so that a load on the machine falls on all of them alike.
+function varargout = best_seconds(reps, varargin)
+  best = Inf(1, numel(varargin));
+  for r = 1:reps
+    for k = 1:numel(varargin)
+      t = tic; v = varargin{k}(); best(k) = min(best(k), toc(t));
+    end
+  end
+  varargout = num2cell(best);
+end
+
+% A table's header: the columns of the peaks or those of the times.
+function print_header(memory_columns, time_columns, measure_memory)
+  if measure_memory
+    columns = memory_columns;
+  else
+    columns = time_columns;
+  end
+  printf('| %s |\n%s|\n', strjoin(columns, ' | '), repmat('|---', 1, numel(columns)));
+end
+
+% A table after a blank line: its header, then report_row(workload...,
+% reps, measure_memory) for each row of workloads.
+function report_table(workloads, report_row, memory_columns, time_columns, reps, measure_memory)
+  printf('\n');
+  print_header(memory_columns, time_columns, measure_memory);
+  for k = 1:rows(workloads)
+    workload = num2cell(workloads(k, :));
+    report_row(workload{:}, reps, measure_memory);
+  end
 end
 
 function f = points_loop(w, C, X, n, s)
@@ -122,11 +140,7 @@ function report_gradient(d, n, m, s, reps, measure_memory)
            peak_mb(plugin), peak_mb(idiom), 8 * d * m / 2^20);
     return;
   end
-  plugin_s = Inf; idiom_s = Inf;
-  for r = 1:reps
-    t = tic; v = plugin(); plugin_s = min(plugin_s, toc(t));
-    t = tic; v = idiom(); idiom_s = min(idiom_s, toc(t));
-  end
+  [plugin_s, idiom_s] = best_seconds(reps, plugin, idiom);
   printf('| rbfgradient | %d | %d | %d | %g | %.2f | %.2f | %.2f |\n', d, n, m, s, ...
          1e3 * plugin_s, 1e3 * idiom_s, plugin_s / idiom_s);
 end
@@ -142,11 +156,8 @@ reps = 5;
 value_workloads = [2 4e5 0.8; 8 4e5 2; 32 1e5 5; 3 4e5 0.05];
 norm_workloads = [2 1500 0.8; 8 1500 2; 32 800 5; 3 1500 0.05];
 measure_memory = ~isempty(getenv('MALLOC_MMAP_THRESHOLD_'));
-if measure_memory
-  printf('| call | d | n | sigma | plug-in peak MB | idiom peak MB |\n|---|---|---|---|---|---|\n');
-else
-  printf('| call | d | n | sigma | plug-in ms | idiom ms | idiom / plug-in |\n|---|---|---|---|---|---|---|\n');
-end
+print_header({'call', 'd', 'n', 'sigma', 'plug-in peak MB', 'idiom peak MB'}, ...
+             {'call', 'd', 'n', 'sigma', 'plug-in ms', 'idiom ms', 'idiom / plug-in'}, measure_memory);
 for k = 1:rows(value_workloads)
   [d, n, s] = deal(value_workloads(k, 1), value_workloads(k, 2), value_workloads(k, 3));
   C = randn(d, n); w = randn(n, 1); x = randn(d, 1);
@@ -160,40 +171,15 @@ for k = 1:rows(norm_workloads)
          @() norm_idiom(w, C, s));
 end
 
-points_workloads = [2 50 1e4 0.8; 8 2000 2000 2];
-if measure_memory
-  printf(['\n| call | d | n | m | sigma | plug-in peak MB | rbfeval loop peak MB | idiom peak MB |\n' ...
-          '|---|---|---|---|---|---|---|---|\n']);
-else
-  printf(['\n| call | d | n | m | sigma | plug-in ms | rbfeval loop ms | idiom ms | plug-in / loop | ' ...
-          'plug-in / idiom |\n|---|---|---|---|---|---|---|---|---|---|\n']);
-end
-for k = 1:rows(points_workloads)
-  report_points(points_workloads(k, 1), points_workloads(k, 2), points_workloads(k, 3), ...
-                points_workloads(k, 4), reps, measure_memory);
-end
-
-gram_workloads = [8 2000 2; 2 3000 0.8];
-if measure_memory
-  printf(['\n| call | d | m | n | sigma | plug-in peak MB | rbfgram(A, A) peak MB | idiom peak MB | ' ...
-          'result MB |\n|---|---|---|---|---|---|---|---|---|\n']);
-else
-  printf(['\n| call | d | m | n | sigma | plug-in ms | idiom ms | rbfgram(A, A) ms | ' ...
-          'rbfgram(A, copy) ms | plug-in / idiom | (A, A) / (A, copy) |\n' ...
-          '|---|---|---|---|---|---|---|---|---|---|---|\n']);
-end
-for k = 1:rows(gram_workloads)
-  report_gram(gram_workloads(k, 1), gram_workloads(k, 2), gram_workloads(k, 3), reps, measure_memory);
-end
-gradient_workloads = [8 2000 2000 2];
-if measure_memory
-  printf(['\n| call | d | n | m | sigma | plug-in peak MB | idiom peak MB | result MB |\n' ...
-          '|---|---|---|---|---|---|---|---|\n']);
-else
-  printf(['\n| call | d | n | m | sigma | plug-in ms | idiom ms | plug-in / idiom |\n' ...
-          '|---|---|---|---|---|---|---|---|\n']);
-end
-for k = 1:rows(gradient_workloads)
-  report_gradient(gradient_workloads(k, 1), gradient_workloads(k, 2), gradient_workloads(k, 3), ...
-                  gradient_workloads(k, 4), reps, measure_memory);
-end
+report_table([2 50 1e4 0.8; 8 2000 2000 2], @report_points, ...
+             {'call', 'd', 'n', 'm', 'sigma', 'plug-in peak MB', 'rbfeval loop peak MB', 'idiom peak MB'}, ...
+             {'call', 'd', 'n', 'm', 'sigma', 'plug-in ms', 'rbfeval loop ms', 'idiom ms', 'plug-in / loop', ...
+              'plug-in / idiom'}, reps, measure_memory);
+report_table([8 2000 2; 2 3000 0.8], @report_gram, ...
+             {'call', 'd', 'm', 'n', 'sigma', 'plug-in peak MB', 'rbfgram(A, A) peak MB', 'idiom peak MB', ...
+              'result MB'}, ...
+             {'call', 'd', 'm', 'n', 'sigma', 'plug-in ms', 'idiom ms', 'rbfgram(A, A) ms', ...
+              'rbfgram(A, copy) ms', 'plug-in / idiom', '(A, A) / (A, copy)'}, reps, measure_memory);
+report_table([8 2000 2000 2], @report_gradient, ...
+             {'call', 'd', 'n', 'm', 'sigma', 'plug-in peak MB', 'idiom peak MB', 'result MB'}, ...
+             {'call', 'd', 'n', 'm', 'sigma', 'plug-in ms', 'idiom ms', 'plug-in / idiom'}, reps, measure_memory);

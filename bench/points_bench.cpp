@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "rbf_kernel.h"
+#include "exp_bound.h"
 #include "last_rows.h"
 #include "seconds.h"
 
@@ -44,17 +45,8 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
   for (double& v : weights) v = randn(rng);
   for (double& v : centers) v = randn(rng);
   for (double& v : points) v = randn(rng);
-  std::vector<double> args;
-  args.reserve(static_cast<std::size_t>(w.n) * w.m);
-  for (int32_t j = 0; j < w.m; ++j) {
-    for (int32_t i = 0; i < w.n; ++i) {
-      double u = rbf::squared_distance(centers.data() + static_cast<std::size_t>(i) * w.d,
-                                       points.data() + static_cast<std::size_t>(j) * w.d, w.d) /
-                 w.sigma;
-      u = u / w.sigma;
-      args.push_back(-u);
-    }
-  }
+  const std::vector<double> args =
+      exp_arguments(centers.data(), w.n, points.data(), w.m, w.d, w.sigma);
   std::vector<double> batch(w.m), loop(w.m);
   double batch_s = 0, loop_s = 0, bound_s = 0, bound = 0;
   for (auto _ : state) {
@@ -70,11 +62,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
       }
     });
     benchmark::DoNotOptimize(loop.data());
-    bound_s += seconds([&] {
-      double sum = 0.0;
-      for (double a : args) sum = sum + std::exp(a);
-      bound = sum;
-    });
+    bound_s += seconds([&] { bound = exp_bound(args); });
     benchmark::DoNotOptimize(bound);
     batch_s += t;
     state.SetIterationTime(t);

@@ -210,6 +210,23 @@ void check_centers(Checker& c, const Argument& centers) {
 
 double first_value(const Argument& a) { return a.array.real[0]; }
 
+// The refusals found so far, if any, are the call's: its later checks are
+// not reached.
+bool refused(Expectation& e, const Checker& c) {
+  if (c.found.empty()) return false;
+  e.reasons = c.found;
+  return true;
+}
+
+// rbfeval's and rbfevalpoints' terms: the converted count (argument 4)
+// capped at the columns of centers (argument 2), and none for a count
+// below 1.
+std::size_t terms_in_use(const std::vector<Argument>& a) {
+  const int64_t columns = static_cast<int64_t>(a[1].array.columns);
+  const int64_t count = converted_count(first_value(a[3]));
+  return static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, columns)));
+}
+
 Expectation expect_pair(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
   Expectation e;
   Checker c;
@@ -234,14 +251,9 @@ Expectation expect_eval(const std::vector<Argument>& a, const std::vector<bool>&
   Checker c;
   check_types(c, a, scalar);
   if (c.found.empty()) check_centers(c, a[1]);
-  if (!c.found.empty()) {
-    e.reasons = c.found;
-    return e;
-  }
-  const int64_t columns = static_cast<int64_t>(a[1].array.columns);
+  if (refused(e, c)) return e;
   const std::size_t d = a[1].array.rows;
-  const int64_t count = converted_count(first_value(a[3]));
-  const std::size_t n = static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, columns)));
+  const std::size_t n = terms_in_use(a);
   if (n >= 1) {
     c.add(a[2].elements < d, "tooShort");
     c.add(a[0].elements < n, "tooShort");
@@ -268,15 +280,10 @@ Expectation expect_points(const std::vector<Argument>& a, const std::vector<bool
     c.add(a[2].array.columns >= kLimit, "tooLarge");
     c.add(a[1].array.rows < kLimit && a[2].array.rows != a[1].array.rows, "dimensionMismatch");
   }
-  if (!c.found.empty()) {
-    e.reasons = c.found;
-    return e;
-  }
-  const int64_t columns = static_cast<int64_t>(a[1].array.columns);
+  if (refused(e, c)) return e;
   const std::size_t d = a[1].array.rows;
   const std::size_t m = a[2].array.columns;
-  const int64_t count = converted_count(first_value(a[3]));
-  const std::size_t n = static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, columns)));
+  const std::size_t n = terms_in_use(a);
   if (n >= 1) c.add(a[0].elements < n, "tooShort");
   e.reasons = c.found;
   e.reads = {n, n * d, n >= 1 ? m * d : 0, 1, 1};
@@ -357,17 +364,11 @@ Expectation expect_magnitude(const std::vector<Argument>& a, const std::vector<b
   Expectation e;
   Checker c;
   check_types(c, a, scalar);
-  if (!c.found.empty()) {
-    e.reasons = c.found;
-    return e;
-  }
+  if (refused(e, c)) return e;
   const int64_t count = converted_count(first_value(a[2]));
   check_centers(c, a[1]);
   c.add(count > static_cast<int64_t>(a[1].array.columns), "countTooLarge");
-  if (!c.found.empty()) {
-    e.reasons = c.found;
-    return e;
-  }
+  if (refused(e, c)) return e;
   const std::size_t n = static_cast<std::size_t>(std::max<int64_t>(0, count));
   const std::size_t d = a[1].array.rows;
   c.add(a[0].elements < n, "tooShort");

@@ -183,10 +183,10 @@ TEST(Gateways, MagnitudeCountIsConvertedNotCapped) {
 }
 
 struct Refusal {
-  const char* what;
+  std::string what;
   testhost::Entry entry;
   std::vector<Array> args;
-  const char* identifier;
+  std::string identifier;
   std::string message_part;  // the message names the argument
 };
 
@@ -210,7 +210,7 @@ std::vector<Refusal> refusals() {
   Array long_named = testhost::of_class(long_class, {});
   std::vector<std::size_t> many_extents(40, 1);
   many_extents[0] = 0;
-  return {
+  std::vector<Refusal> table = {
       // Array arguments must be real, full double.
       {"single x", rbfpair_mexFunction, {single, ok, ok}, "rbfpair:invalidType", "'x'"},
       {"int32 y", rbfpair_mexFunction, {ok, int32, ok}, "rbfpair:invalidType", "'y'"},
@@ -268,38 +268,6 @@ std::vector<Refusal> refusals() {
       {"2^31 rows of centers", rbfmagnitude_mexFunction, {w3, hollow(k2to31, 2), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
       {"2^31 columns of centers", rbfmagnitude_mexFunction, {w3, hollow(1, k2to31), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
       {"2^31 elements of centers", rbfmagnitude_mexFunction, {w3, hollow(2, 1u << 30), ok, ok}, "rbfmagnitude:tooLarge", "'centers'"},
-      // rbfevalpoints: rbfeval's checks, X a matrix with the rows of centers.
-      {"logical weights", rbfevalpoints_mexFunction, {logical, c23, x2, ok, ok}, "rbfevalpoints:invalidType", "'weights'"},
-      {"single centers", rbfevalpoints_mexFunction, {w3, single, x2, ok, ok}, "rbfevalpoints:invalidType", "'centers'"},
-      {"complex X", rbfevalpoints_mexFunction, {w3, c23, cplx, ok, ok}, "rbfevalpoints:invalidType", "'X'"},
-      {"sparse X", rbfevalpoints_mexFunction, {w3, c23, sparse, ok, ok}, "rbfevalpoints:invalidType", "'X'"},
-      {"cell count", rbfevalpoints_mexFunction, {w3, c23, x2, cell, ok}, "rbfevalpoints:invalidType", "'count'"},
-      {"char sigma", rbfevalpoints_mexFunction, {w3, c23, x2, ok, chars}, "rbfevalpoints:invalidType", "'sigma'"},
-      {"empty count", rbfevalpoints_mexFunction, {w3, c23, x2, matrix(0, 1), ok}, "rbfevalpoints:emptyScalar", "'count'"},
-      {"empty sigma", rbfevalpoints_mexFunction, {w3, c23, x2, ok, matrix(2, 0)}, "rbfevalpoints:emptyScalar", "'sigma'"},
-      {"transposed X", rbfevalpoints_mexFunction, {w3, c23, matrix(4, 2), ok, ok}, "rbfevalpoints:dimensionMismatch", "must have 2 rows, the row count of 'centers'; got 4 rows"},
-      {"X as a row", rbfevalpoints_mexFunction, {w3, c23, row({1, 2}), ok, ok}, "rbfevalpoints:dimensionMismatch", "'X' must have 2 rows, the row count of 'centers'; got 1 row."},
-      {"X of 2 rows, centers 1", rbfevalpoints_mexFunction, {w3, matrix(1, 3), x2, ok, ok}, "rbfevalpoints:dimensionMismatch", "'X' must have 1 row, the row count of 'centers'; got 2 rows."},
-      {"X with rows, centers none", rbfevalpoints_mexFunction, {w3, matrix(0, 3), x2, scalar(0), ok}, "rbfevalpoints:dimensionMismatch", "got 2 rows"},
-      {"short weights", rbfevalpoints_mexFunction, {row({1}), c23, x2, scalar(2), ok}, "rbfevalpoints:tooShort", "'weights'"},
-      {"2^31 rows of X", rbfevalpoints_mexFunction, {w3, c23, hollow(k2to31, 1), ok, ok}, "rbfevalpoints:dimensionMismatch", "got 2147483648 rows"},
-      {"2^31 columns of X", rbfevalpoints_mexFunction, {w3, c23, hollow(2, k2to31), ok, ok}, "rbfevalpoints:tooLarge", "'X'"},
-      {"2^31 columns of centers", rbfevalpoints_mexFunction, {w3, hollow(0, k2to31), hollow(0, 1), ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
-      {"2^31 elements of centers", rbfevalpoints_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfevalpoints:tooLarge", "'centers'"},
-      // rbfgradient: rbfevalpoints' checks in its order.
-      {"logical weights", rbfgradient_mexFunction, {logical, c23, x2, ok, ok}, "rbfgradient:invalidType", "'weights'"},
-      {"single centers", rbfgradient_mexFunction, {w3, single, x2, ok, ok}, "rbfgradient:invalidType", "'centers'"},
-      {"complex X", rbfgradient_mexFunction, {w3, c23, cplx, ok, ok}, "rbfgradient:invalidType", "Argument 'X' must be a real, full double array; got a complex array of class 'double'."},
-      {"cell count", rbfgradient_mexFunction, {w3, c23, x2, cell, ok}, "rbfgradient:invalidType", "'count'"},
-      {"char sigma", rbfgradient_mexFunction, {w3, c23, x2, ok, chars}, "rbfgradient:invalidType", "'sigma'"},
-      {"empty count", rbfgradient_mexFunction, {w3, c23, x2, matrix(0, 1), ok}, "rbfgradient:emptyScalar", "'count'"},
-      {"empty sigma", rbfgradient_mexFunction, {w3, c23, x2, ok, matrix(2, 0)}, "rbfgradient:emptyScalar", "'sigma'"},
-      {"transposed X", rbfgradient_mexFunction, {w3, c23, matrix(4, 2), ok, ok}, "rbfgradient:dimensionMismatch", "'X' must have 2 rows, the row count of 'centers'; got 4 rows."},
-      {"X with rows, centers none", rbfgradient_mexFunction, {w3, matrix(0, 3), x2, scalar(0), ok}, "rbfgradient:dimensionMismatch", "got 2 rows"},
-      {"short weights", rbfgradient_mexFunction, {row({1}), c23, x2, scalar(2), ok}, "rbfgradient:tooShort", "'weights'"},
-      {"2^31 columns of X", rbfgradient_mexFunction, {w3, c23, hollow(2, k2to31), ok, ok}, "rbfgradient:tooLarge", "'X'"},
-      {"2^31 elements of centers", rbfgradient_mexFunction, {w3, hollow(65536, 32768), x2, ok, ok}, "rbfgradient:tooLarge", "'centers'"},
-      {"types before sizes", rbfgradient_mexFunction, {w3, hollow(65536, 32768), x2, ok, chars}, "rbfgradient:invalidType", "'sigma'"},
       // rbfgram: A and B matrices of the same rows, sigma as in rbfpair.
       {"single A", rbfgram_mexFunction, {single, c23, ok}, "rbfgram:invalidType", "Argument 'A' must be a real, full double array; got an array of class 'single'."},
       {"sparse A", rbfgram_mexFunction, {sparse, c23, ok}, "rbfgram:invalidType", "'A'"},
@@ -317,6 +285,43 @@ std::vector<Refusal> refusals() {
       {"2^31 columns of B", rbfgram_mexFunction, {c23, hollow(2, k2to31), ok}, "rbfgram:tooLarge", "Argument 'B' has 2147483648 columns"},
       {"types before sizes", rbfgram_mexFunction, {hollow(k2to31, 0), c23, chars}, "rbfgram:invalidType", "'sigma'"},
   };
+  // rbfevalpoints and rbfgradient: rbfeval's checks in its order, X a matrix
+  // with the rows of centers; each refusal of the one holds for the other.
+  const struct {
+    const char* what;
+    std::vector<Array> args;
+    const char* reason;
+    std::string message_part;
+  } at_points[] = {
+      {"logical weights", {logical, c23, x2, ok, ok}, "invalidType", "'weights'"},
+      {"single centers", {w3, single, x2, ok, ok}, "invalidType", "'centers'"},
+      {"complex X", {w3, c23, cplx, ok, ok}, "invalidType", "Argument 'X' must be a real, full double array; got a complex array of class 'double'."},
+      {"sparse X", {w3, c23, sparse, ok, ok}, "invalidType", "'X'"},
+      {"cell count", {w3, c23, x2, cell, ok}, "invalidType", "'count'"},
+      {"char sigma", {w3, c23, x2, ok, chars}, "invalidType", "'sigma'"},
+      {"empty count", {w3, c23, x2, matrix(0, 1), ok}, "emptyScalar", "'count'"},
+      {"empty sigma", {w3, c23, x2, ok, matrix(2, 0)}, "emptyScalar", "'sigma'"},
+      {"transposed X", {w3, c23, matrix(4, 2), ok, ok}, "dimensionMismatch", "'X' must have 2 rows, the row count of 'centers'; got 4 rows."},
+      {"X as a row", {w3, c23, row({1, 2}), ok, ok}, "dimensionMismatch", "'X' must have 2 rows, the row count of 'centers'; got 1 row."},
+      {"X of 2 rows, centers 1", {w3, matrix(1, 3), x2, ok, ok}, "dimensionMismatch", "'X' must have 1 row, the row count of 'centers'; got 2 rows."},
+      {"X with rows, centers none", {w3, matrix(0, 3), x2, scalar(0), ok}, "dimensionMismatch", "got 2 rows"},
+      {"short weights", {row({1}), c23, x2, scalar(2), ok}, "tooShort", "'weights'"},
+      {"2^31 rows of X", {w3, c23, hollow(k2to31, 1), ok, ok}, "dimensionMismatch", "got 2147483648 rows"},
+      {"2^31 columns of X", {w3, c23, hollow(2, k2to31), ok, ok}, "tooLarge", "'X'"},
+      {"2^31 columns of centers", {w3, hollow(0, k2to31), hollow(0, 1), ok, ok}, "tooLarge", "'centers'"},
+      {"2^31 elements of centers", {w3, hollow(65536, 32768), x2, ok, ok}, "tooLarge", "'centers'"},
+      {"types before sizes", {w3, hollow(65536, 32768), x2, ok, chars}, "invalidType", "'sigma'"},
+  };
+  const struct {
+    std::string name;
+    testhost::Entry entry;
+  } at_points_plugins[] = {{"rbfevalpoints", rbfevalpoints_mexFunction}, {"rbfgradient", rbfgradient_mexFunction}};
+  for (const auto& p : at_points_plugins) {
+    for (const auto& r : at_points) {
+      table.push_back({p.name + ": " + r.what, p.entry, r.args, p.name + ":" + r.reason, r.message_part});
+    }
+  }
+  return table;
 }
 
 TEST(Gateways, RefusalsNameTheArgument) {
@@ -344,33 +349,48 @@ TEST(Gateways, NothingReadNothingRequired) {
   EXPECT_EQ(bits(2.0), bits(out.value));
 }
 
+// A random call of rbfevalpoints or rbfgradient: up to 9 rows, 20 columns of
+// centers (some spare) and 6 points; on odd trials specials in every
+// argument; weights as a row or a column; every fifth count one that the
+// conversion truncates, caps or turns to 0, the others around the columns.
+struct PointsCase {
+  int32_t d, columns, m;
+  Array centers, weights, points, count, sigma;
+  std::vector<const Array*> args() const { return {&weights, &centers, &points, &count, &sigma}; }
+};
+
+PointsCase random_points_case(Sampler& sample, int trial) {
+  const double counts[] = {2.5, -1, kNaN, 3e9, -kInf, kInf, 2147483647.0, 0.0};
+  PointsCase c;
+  c.d = sample.uniform(0, 9);
+  c.columns = sample.uniform(0, 20);
+  c.m = sample.uniform(0, 6);
+  const double rate = trial % 2 ? 0.03 : 0.0;
+  c.centers = matrix(c.d, c.columns, sample.values(static_cast<std::size_t>(c.d) * c.columns, rate));
+  c.weights = trial % 3 ? row(sample.values(c.columns, rate)) : column(sample.values(c.columns, rate));
+  c.points = matrix(c.d, c.m, sample.values(static_cast<std::size_t>(c.d) * c.m, rate));
+  c.count = scalar(trial % 5 == 0 ? counts[trial / 5 % 8] : sample.uniform(-1, c.columns + 2) + 0.5);
+  c.sigma = scalar(sample.sigma(rate));
+  return c;
+}
+
 // Every value of rbfevalpoints is rbfeval's for that column of X, through
 // both gateways: counts converted and capped alike, spare columns, weights
 // of any shape, specials in every argument.
 TEST(Gateways, PointsAreRbfevalColumnByColumn) {
   Sampler sample(21);
-  const double counts[] = {2.5, -1, kNaN, 3e9, -kInf, kInf, 2147483647.0, 0.0};
   int numbers = 0, compared = 0;
   for (int trial = 0; trial < 200; ++trial) {
-    const int32_t d = sample.uniform(0, 9);
-    const int32_t columns = sample.uniform(0, 20);
-    const int32_t m = sample.uniform(0, 6);
-    const double rate = trial % 2 ? 0.03 : 0.0;
-    const Array centers = matrix(d, columns, sample.values(static_cast<std::size_t>(d) * columns, rate));
-    const Array weights = trial % 3 ? row(sample.values(columns, rate)) : column(sample.values(columns, rate));
-    const Array points = matrix(d, m, sample.values(static_cast<std::size_t>(d) * m, rate));
-    const double count = trial % 5 == 0 ? counts[trial / 5 % 8] : sample.uniform(-1, columns + 2) + 0.5;
-    const Array count_arg = scalar(count);
-    const Array sigma = scalar(sample.sigma(rate));
-
-    const Outcome out = call(rbfevalpoints_mexFunction, 1, {&weights, &centers, &points, &count_arg, &sigma});
+    const PointsCase c = random_points_case(sample, trial);
+    const int32_t d = c.d, m = c.m;
+    const Outcome out = call(rbfevalpoints_mexFunction, 1, c.args());
     ASSERT_TRUE(out.ok) << out.message;
     ASSERT_EQ(1u, out.rows);
     ASSERT_EQ(static_cast<std::size_t>(m), out.columns);
     for (int32_t j = 0; j < m; ++j) {
-      const Array x = column(std::vector<double>(points.real.begin() + static_cast<std::size_t>(j) * d,
-                                                 points.real.begin() + static_cast<std::size_t>(j + 1) * d));
-      const Outcome one = call(rbfeval_mexFunction, 1, {&weights, &centers, &x, &count_arg, &sigma});
+      const Array x = column(std::vector<double>(c.points.real.begin() + static_cast<std::size_t>(j) * d,
+                                                 c.points.real.begin() + static_cast<std::size_t>(j + 1) * d));
+      const Outcome one = call(rbfeval_mexFunction, 1, {&c.weights, &c.centers, &x, &c.count, &c.sigma});
       ASSERT_TRUE(one.ok) << one.message;
       ASSERT_EQ(bits(one.value), bits(out.values[j])) << "trial " << trial << ", point " << j;
       numbers += !std::isnan(one.value) && one.value != 0.0;
@@ -412,21 +432,11 @@ TEST(Gateways, PointsShapes) {
 // specials in every argument.
 TEST(Gateways, GradientIsTheReferenceAndItsValuesRbfevalpoints) {
   Sampler sample(25);
-  const double counts[] = {2.5, -1, kNaN, 3e9, -kInf, kInf, 2147483647.0, 0.0};
   NumberTally gradients;
   for (int trial = 0; trial < 200; ++trial) {
-    const int32_t d = sample.uniform(0, 9);
-    const int32_t columns = sample.uniform(0, 20);
-    const int32_t m = sample.uniform(0, 6);
-    const double rate = trial % 2 ? 0.03 : 0.0;
-    const Array centers = matrix(d, columns, sample.values(static_cast<std::size_t>(d) * columns, rate));
-    const Array weights = trial % 3 ? row(sample.values(columns, rate)) : column(sample.values(columns, rate));
-    const Array points = matrix(d, m, sample.values(static_cast<std::size_t>(d) * m, rate));
-    const double count = trial % 5 == 0 ? counts[trial / 5 % 8] : sample.uniform(-1, columns + 2) + 0.5;
-    const Array count_arg = scalar(count);
-    const Array sigma = scalar(sample.sigma(rate));
-    const std::vector<const Array*> args = {&weights, &centers, &points, &count_arg, &sigma};
-
+    const PointsCase c = random_points_case(sample, trial);
+    const int32_t d = c.d, m = c.m;
+    const std::vector<const Array*> args = c.args();
     const Outcome both = call(rbfgradient_mexFunction, 2, args);
     ASSERT_TRUE(both.ok) << both.message;
     ASSERT_EQ(static_cast<std::size_t>(d), both.rows);
@@ -441,13 +451,13 @@ TEST(Gateways, GradientIsTheReferenceAndItsValuesRbfevalpoints) {
     const Outcome alone = call(rbfgradient_mexFunction, 1, args);
     ASSERT_TRUE(alone.ok) << alone.message;
     ASSERT_EQ(both.values.size(), alone.values.size());
-    const int32_t n = std::max(0, std::min(rbf::gateway::count_from_scalar(count), columns));
+    const int32_t n = std::max(0, std::min(rbf::gateway::count_from_scalar(c.count.real[0]), c.columns));
     std::vector<double> want(d > 0 ? d : 0);
     for (int32_t j = 0; j < m; ++j) {
       double value;
-      reference::expansion_gradient(weights.real.data(), centers.real.data(), d, n,
-                                    points.real.data() + static_cast<std::size_t>(j) * d,
-                                    sigma.real[0], want.data(), &value);
+      reference::expansion_gradient(c.weights.real.data(), c.centers.real.data(), d, n,
+                                    c.points.real.data() + static_cast<std::size_t>(j) * d,
+                                    c.sigma.real[0], want.data(), &value);
       for (int32_t r = 0; r < d; ++r) {
         const std::size_t e = static_cast<std::size_t>(j) * d + r;
         ASSERT_EQ(bits(gradients(want[r])), bits(both.values[e])) << "trial " << trial << ", G(" << r << ", " << j << ")";

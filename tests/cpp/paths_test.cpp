@@ -63,6 +63,28 @@ double sigma_for(Regime regime, int32_t d, Sampler& sample) {
   return 1.0;
 }
 
+// Weights and centers of n terms in d coordinates and a point x, one value
+// in a hundred a special unless (d + n) % 3 == 0; half the time a center on
+// x, whose kernel value is exactly 1, which skips exp.
+struct Expansion {
+  std::vector<double> w, c, x;
+  double sigma;
+};
+
+Expansion random_expansion(Sampler& sample, int32_t d, int32_t n, Regime regime) {
+  const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
+  Expansion e;
+  e.w = sample.values(n, special_rate);
+  e.c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
+  e.x = sample.values(d, special_rate);
+  if (n > 0 && sample.chance(0.5)) {
+    const std::ptrdiff_t column = sample.uniform(0, n - 1);
+    std::copy(e.x.begin(), e.x.end(), e.c.begin() + column * d);
+  }
+  e.sigma = sigma_for(regime, d, sample);
+  return e;
+}
+
 TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
   const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(31337);
@@ -74,16 +96,7 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
   for (int32_t d = 0; d <= 40; ++d) {
     for (int32_t n : term_counts) {
       for (Regime regime : regimes) {
-        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
-        const std::vector<double> w = sample.values(n, special_rate);
-        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
-        const std::vector<double> x = sample.values(d, special_rate);
-        // A center on x has kernel value exactly 1, which skips exp.
-        if (n > 0 && sample.chance(0.5)) {
-          const std::ptrdiff_t column = sample.uniform(0, n - 1);
-          std::copy(x.begin(), x.end(), c.begin() + column * d);
-        }
-        const double sigma = sigma_for(regime, d, sample);
+        const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
         EXPECT_SAME_BITS(values(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma)),
                          path.value(w.data(), c.data(), d, n, x.data(), sigma))
             << "value d=" << d << " n=" << n << " sigma=" << sigma;
@@ -339,15 +352,7 @@ TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
   for (int32_t d = 0; d <= 20; ++d) {
     for (int32_t n : term_counts) {
       for (Regime regime : regimes) {
-        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
-        const std::vector<double> w = sample.values(n, special_rate);
-        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
-        const std::vector<double> x = sample.values(d, special_rate);
-        if (n > 0 && sample.chance(0.5)) {
-          const std::ptrdiff_t column = sample.uniform(0, n - 1);
-          std::copy(x.begin(), x.end(), c.begin() + column * d);
-        }
-        const double sigma = sigma_for(regime, d, sample);
+        const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
         // Sums that start from a value of their own, as a later piece's do.
         const double start_value = sample.normal();
         const std::vector<double> start = sample.values(d, 0.0);
