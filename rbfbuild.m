@@ -85,7 +85,7 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
   % Every kernel source: the dispatch and one file per lane instruction set.
   kernel_files = dir(fullfile(sourcedir, 'kernel', '*.cpp'));
   kernel = fullfile(sourcedir, 'kernel', sort({kernel_files.name}));
-  for plugin = settings.plugins
+  for plugin = [settings.plugins, settings.info_plugins]
     name = plugin{1};
     gateway = fullfile(sourcedir, 'gateways', [name '.cpp']);
     [ok, output] = build(name, [defines, {gateway}, cellstr(kernel)], outdir);
@@ -274,8 +274,9 @@ function settings = read_settings(sourcedir)
   keys = cellfun(@(p) p{1}, pairs, 'UniformOutput', false);
   values = cellfun(@(p) strtrim(p{2}), pairs, 'UniformOutput', false);
   settings = struct('plugins', {values(strcmp(keys, 'plugin'))}, ...
+                    'info_plugins', {values(strcmp(keys, 'info-plugin'))}, ...
                     'octave_helpers', {values(strcmp(keys, 'octave-helper'))});
-  for k = find(~ismember(keys, {'plugin', 'octave-helper'}))
+  for k = find(~ismember(keys, {'plugin', 'info-plugin', 'octave-helper'}))
     settings.(strrep(keys{k}, '-', '_')) = values{k};
   end
   if isempty(settings.plugins)

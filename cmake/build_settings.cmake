@@ -1,6 +1,8 @@
 # Reads build-settings.txt (the plug-ins, the exactness flags, the export
 # lists) into variables of the caller's scope:
 #   RBF_PLUGINS                                 the plug-ins' names, in order
+#   RBF_INFO_PLUGINS                            the plug-in that describes the build
+#   RBF_BUILT_PLUGINS                           both, all a build makes
 #   RBF_OCTAVE_HELPERS                          Octave's helpers (.m files)
 #   RBF_EXACT_FLAGS_GNU, RBF_EXACT_FLAGS_MSVC   on every compile
 #   RBF_MEX_FLAGS_GNU, RBF_MEX_FLAGS_MSVC       what a mex build adds
@@ -12,6 +14,7 @@ function(rbf_read_build_settings settings_file path_prefix)
   file(STRINGS "${settings_file}" lines REGEX "^[a-z-]+:")
   set(plugins)
   set(helpers)
+  set(info)
   foreach(line IN LISTS lines)
     string(REGEX MATCH "^([a-z-]+): *(.*)$" _ "${line}")
     set(key ${CMAKE_MATCH_1})
@@ -19,6 +22,8 @@ function(rbf_read_build_settings settings_file path_prefix)
     string(TOUPPER "${key}" upper)
     if(key STREQUAL "plugin")
       list(APPEND plugins ${words})
+    elseif(key STREQUAL "info-plugin")
+      list(APPEND info ${words})
     elseif(key STREQUAL "octave-helper")
       list(APPEND helpers ${words})
     elseif(key MATCHES "^exports-")
@@ -43,5 +48,7 @@ function(rbf_read_build_settings settings_file path_prefix)
     message(FATAL_ERROR "${settings_file} lists no plug-in")
   endif()
   set(RBF_PLUGINS ${plugins} PARENT_SCOPE)
+  set(RBF_INFO_PLUGINS ${info} PARENT_SCOPE)
+  set(RBF_BUILT_PLUGINS ${plugins} ${info} PARENT_SCOPE)
   set(RBF_OCTAVE_HELPERS ${helpers} PARENT_SCOPE)
 endfunction()

@@ -134,14 +134,15 @@ inline Environment default_from(const Environment& caller) {
 }
 
 // Saves the caller's environment and puts the default in force; the caller
-// hands the saved one to leave() before anything leaves the call. Reading
-// the register once and writing it twice is the whole cost: on the machine
-// of doc/interrupts.md a write took about 2 ns, a read about 12 ns when its
-// value was needed at once, and comparing before writing saved nothing (the
-// call's own arithmetic raises flags, so the caller's value differs anyway).
+// hands the saved one to leave() before anything leaves the call. Where the
+// caller's control fields are already the default (as in a session that
+// never changed them), nothing is written: the default keeps the caller's
+// flags, so it is then the caller's environment itself, and a write costs
+// more than the read and the comparison (doc/robustness.md).
 inline Environment enter_default() {
   const Environment caller = current();
-  set(default_from(caller));
+  const Environment in_default = default_from(caller);
+  if (!same(in_default, caller)) set(in_default);
   return caller;
 }
 

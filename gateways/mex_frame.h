@@ -371,6 +371,13 @@ inline double* return_row_if_asked(const char* plugin, int nlhs, mxArray* plhs[]
   return return_matrix_at(plugin, plhs, index, 1, columns, from);
 }
 
+// A 1 x 1 struct whose field names[k] holds the text texts[k], k < count.
+inline void return_text_fields(mxArray* plhs[], const char* names[], const char* const texts[],
+                               int count) {
+  plhs[0] = mxCreateStructMatrix(1, 1, count, names);
+  for (int k = 0; k < count; ++k) mxSetFieldByNumber(plhs[0], 0, k, mxCreateString(texts[k]));
+}
+
 }  // namespace gateway
 }  // namespace rbf
 

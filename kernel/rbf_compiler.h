@@ -118,6 +118,21 @@ and drop the sign of zero"
 #define RBF_UNROLL(count)
 #endif
 
+// The compiler and its version, as text (rbf_build_facts.h).
+#define RBF_STRINGIFY_(x) #x
+#define RBF_STRINGIFY(x) RBF_STRINGIFY_(x)
+#if defined(__clang__)
+#define RBF_COMPILER_NAME "clang " __clang_version__
+#elif defined(__MINGW64__) && defined(__GNUC__)
+#define RBF_COMPILER_NAME "GCC " __VERSION__ " (MinGW-w64)"
+#elif defined(__GNUC__)
+#define RBF_COMPILER_NAME "GCC " __VERSION__
+#elif defined(_MSC_VER)
+#define RBF_COMPILER_NAME "Microsoft C++ " RBF_STRINGIFY(_MSC_FULL_VER)
+#else
+#define RBF_COMPILER_NAME "an unknown C++ compiler"
+#endif
+
 namespace rbf {
 
 // The index of the lowest set bit of a nonzero mask.

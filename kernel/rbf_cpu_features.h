@@ -40,13 +40,16 @@ constexpr int64_t kWorthAskingFrom = 4096;
 #endif
 
 // The optional features a lane set may need, each as GCC's and clang's
-// target attribute names it. Each is set only where the CPU has it and the
-// OS saves the registers it uses.
+// target attribute names it: feature k is bit k. Each is set only where the
+// CPU has it and the OS saves the registers it uses.
+// (Characters, not pointers: no relocated data, so nothing writable at load.)
+constexpr char kFeatureNames[][12] = {"avx2", "fma", "avx512f", "avx512vl"};
+constexpr int kFeatureCount = sizeof kFeatureNames / sizeof kFeatureNames[0];
 enum Feature : uint32_t {
-  kAvx2 = 1u << 0,      // "avx2"
-  kFma = 1u << 1,       // "fma" (FMA3)
-  kAvx512f = 1u << 2,   // "avx512f"
-  kAvx512vl = 1u << 3,  // "avx512vl"
+  kAvx2 = 1u << 0,
+  kFma = 1u << 1,
+  kAvx512f = 1u << 2,
+  kAvx512vl = 1u << 3,
   kUnknownFeature = 1u << 31,
 };
 
@@ -58,16 +61,24 @@ constexpr bool starts_with_name(const char* text, const char* name) {
   return *text == ',' || *text == '\0';
 }
 
+// The feature `name` (a whole name, up to a comma or the end), or
+// kUnknownFeature where the CPU check does not answer it.
+constexpr uint32_t feature_named(const char* name) {
+  for (int k = 0; k < kFeatureCount; ++k) {
+    if (starts_with_name(name, kFeatureNames[k])) return 1u << k;
+  }
+  return kUnknownFeature;
+}
+static_assert(feature_named("avx2") == kAvx2 && feature_named("fma") == kFma &&
+                  feature_named("avx512f") == kAvx512f && feature_named("avx512vl") == kAvx512vl,
+              "kFeatureNames names the features in the order of their bits");
+
 // The features a target string such as "avx2,fma" names ("" names none),
 // with kUnknownFeature for any name the CPU check does not answer.
 constexpr uint32_t features_named(const char* target) {
   uint32_t named = 0;
   for (const char* at = target; *at != '\0';) {
-    named |= starts_with_name(at, "avx2")       ? kAvx2
-             : starts_with_name(at, "fma")      ? kFma
-             : starts_with_name(at, "avx512f")  ? kAvx512f
-             : starts_with_name(at, "avx512vl") ? kAvx512vl
-                                                : kUnknownFeature;
+    named |= feature_named(at);
     while (*at != ',' && *at != '\0') ++at;
     if (*at == ',') ++at;
   }

@@ -14,12 +14,14 @@ namespace rbf {
 #if defined(RBF_EXP_CORRECTLY_ROUNDED)
 inline double kernel_exp(double x) { return correctly_rounded_exp(x); }
 constexpr bool kKernelExpIsCorrectlyRounded = true;
+constexpr const char* kKernelExpName = "correctly_rounded";  // as CMake's RBF_EXP says it
 // The largest argument whose exp is +0 (every smaller one, -inf included,
 // gives +0 too); the fast paths skip exp at or below it.
 constexpr double kKernelExpZeroArgument = kCorrectlyRoundedExpZeroArgument;
 #else
 inline double kernel_exp(double x) { return std::exp(x); }
 constexpr bool kKernelExpIsCorrectlyRounded = false;
+constexpr const char* kKernelExpName = "platform";
 // glibc's libm (exp rounds values below half the smallest subnormal to
 // zero); a test checks it against the exp the library is linked with.
 constexpr double kKernelExpZeroArgument = -0x1.74910d52d3052p+9;  // about -745.1332

@@ -12,9 +12,9 @@ endforeach()
 # The plug-ins, flags and export lists, with paths relative to src/.
 include(${SOURCE_DIR}/cmake/build_settings.cmake)
 rbf_read_build_settings(${SOURCE_DIR}/build-settings.txt "")
-string(JOIN " " PACKAGE_PLUGINS ${RBF_PLUGINS})
+string(JOIN " " PACKAGE_PLUGINS ${RBF_BUILT_PLUGINS})
 string(JOIN " " PACKAGE_CXXFLAGS ${RBF_MEX_FLAGS_GNU} ${RBF_EXACT_FLAGS_GNU})
-string(JOIN ", " PACKAGE_PLUGIN_LIST ${RBF_PLUGINS})
+string(JOIN ", " PACKAGE_PLUGIN_LIST ${RBF_BUILT_PLUGINS})
 include(${SOURCE_DIR}/cmake/build_identity.cmake)
 rbf_sources_digest(${SOURCE_DIR} "${RBF_PLUGINS}" SOURCES_DIGEST)
 
@@ -28,13 +28,14 @@ configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 file(COPY ${SOURCE_DIR}/COPYING DESTINATION ${top})
 configure_file(${SOURCE_DIR}/package/Makefile.in ${top}/src/Makefile @ONLY)
 # pkg's INDEX: the package, its categories (the plug-ins, the cluster
-# helper) and their functions, one a line.
+# helper, the build's description) and their functions, one a line.
 list(TRANSFORM RBF_PLUGINS PREPEND " " OUTPUT_VARIABLE index_lines)
+list(TRANSFORM RBF_INFO_PLUGINS PREPEND " " OUTPUT_VARIABLE info_lines)
 list(TRANSFORM RBF_OCTAVE_HELPERS PREPEND " " OUTPUT_VARIABLE helper_lines)
 string(JOIN "\n" index "${NAME} >> Gaussian-kernel expansions" "Kernel values" ${index_lines}
-            "Scale-out" ${helper_lines})
+            "The build" ${info_lines} "Scale-out" ${helper_lines})
 file(WRITE ${top}/INDEX "${index}\n")
-foreach(plugin IN LISTS RBF_PLUGINS)
+foreach(plugin IN LISTS RBF_BUILT_PLUGINS)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.m DESTINATION ${top}/inst)
   file(COPY ${SOURCE_DIR}/gateways/${plugin}.cpp DESTINATION ${top}/src/gateways)
 endforeach()

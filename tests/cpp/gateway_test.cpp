@@ -11,6 +11,7 @@
 #include "../../gateways/mex_frame.h"
 #include "bit_checks.h"
 #include "plugins.h"
+#include "rbf_build_facts.h"
 #include "rbf_kernel.h"
 #include "reference.h"
 #include "test_host.h"
@@ -797,6 +798,52 @@ TEST(Interrupts, RefusalsAndCallsWithoutWorkAskNothing) {
     EXPECT_EQ(c.identifier, out.identifier) << c.what << ": " << out.message;
     EXPECT_EQ(c.queries, out.interrupt_queries) << c.what;
   }
+}
+
+// rbfinfo packs the kernel's facts, every one, in order, as text fields; its
+// D truncates toward zero, and below zero or NaN asks for every range.
+TEST(RbfInfo, ReturnsTheBuildsFactsAsTextFields) {
+  using Fields = std::vector<std::pair<std::string, std::string>>;
+  const auto fields_of = [](const rbf::BuildFacts& f) {
+    return Fields{{"version", f.version}, {"exp", f.exp},     {"compiler", f.compiler},
+                  {"flags", f.flags},     {"system", f.system}, {"cpu", f.cpu},
+                  {"paths", f.paths},     {"runs", f.runs},     {"path", f.path}};
+  };
+  const struct {
+    double d;
+    int32_t facts_of;
+  } cases[] = {{3.9, 3}, {17.0, 17}, {0.0, 0}, {-0.5, 0}, {-2.0, -1}, {kNaN, -1}, {1e300, -1}};
+  for (const auto& c : cases) {
+    const Outcome out = call(rbfinfo_mexFunction, 1, {scalar(c.d)});
+    ASSERT_TRUE(out.ok) << c.d << ": " << out.message;
+    EXPECT_EQ(1u, out.rows);
+    EXPECT_EQ(1u, out.columns);
+    EXPECT_EQ(fields_of(rbf::build_facts(c.facts_of)), out.text_fields) << c.d;
+  }
+  EXPECT_NE(std::string(rbf::build_facts(-1).path), rbf::build_facts(3).path)
+      << "every range and one count of coordinates read alike";
+
+  const Array empty = matrix(0, 0);
+  const struct {
+    int nlhs;
+    std::vector<const Array*> args;
+    const char* identifier;
+    const char* message;
+  } refusals[] = {
+      {1, {}, "", " 1 input required."},
+      {1, {&empty, &empty}, "", " 1 input required."},
+      {0, {&empty}, "", " 1 output required."},
+      {2, {&empty}, "", " 1 output required."},
+      {1, {&empty}, "rbfinfo:emptyScalar", "Argument 'd' must not be empty; got an array of size 0x0."},
+  };
+  for (const auto& r : refusals) {
+    const Outcome out = call(rbfinfo_mexFunction, r.nlhs, r.args);
+    EXPECT_FALSE(out.ok);
+    EXPECT_EQ(r.identifier, out.identifier);
+    EXPECT_EQ(r.message, out.message);
+  }
+  const Outcome text = call(rbfinfo_mexFunction, 1, {testhost::of_class("char")});
+  EXPECT_EQ("rbfinfo:invalidType", text.identifier) << text.message;
 }
 
 }  // namespace

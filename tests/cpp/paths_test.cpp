@@ -10,12 +10,14 @@
 #include <cmath>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "bit_checks.h"
+#include "rbf_build_facts.h"
 #include "rbf_cpu_features.h"
 #include "rbf_gram.h"
 #include "rbf_kernel_exp.h"
@@ -517,6 +519,25 @@ TEST(ExpUnderflowArgument, MatchesThisPlatformsExp) {
   for (double v : {-1e3, -1e300, -std::numeric_limits<double>::max(),
                    -std::numeric_limits<double>::infinity()}) {
     EXPECT_SAME_BITS(0.0, runtime_exp(v)) << v;
+  }
+}
+
+// What the build says of its paths (rbfinfo) is what the dispatch does: the
+// path of each count of coordinates is the one a call large enough to ask
+// takes, and the lists are the list's, as this CPU answers.
+TEST(BuildFacts, NameThePathsTheDispatchTakes) {
+  std::string compiled, running;
+  for (const LanePath& row : compiled_paths()) {
+    compiled += (compiled.empty() ? "" : " ") + std::string(row.name);
+    if (row.runs_here) running += (running.empty() ? "" : " ") + std::string(row.name);
+  }
+  const rbf::BuildFacts every_range = rbf::build_facts(-1);
+  EXPECT_EQ(compiled, every_range.paths);
+  EXPECT_EQ(running, every_range.runs);
+  for (int32_t d : {0, 1, 2, 3, 8, 9, 16, 17, 31, 32, 64, 1000, 2147483647}) {
+    const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, int64_t{1} << 40);
+    EXPECT_STREQ(taken.lanes, rbf::build_facts(d).path) << d << " coordinates";
+    EXPECT_NE(nullptr, std::strstr(every_range.path, taken.lanes)) << every_range.path;
   }
 }
 

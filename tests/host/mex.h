@@ -8,6 +8,7 @@
 #include <cstddef>
 
 typedef std::size_t mwSize;
+typedef std::size_t mwIndex;
 struct mxArray;
 typedef enum { mxREAL, mxCOMPLEX } mxComplexity;
 // Only the class the gateways create.
@@ -36,6 +37,10 @@ mxArray* mxCreateDoubleMatrix(mwSize m, mwSize n, mxComplexity complexity);
 // (test_host.h), so that an element the gateway left unwritten shows.
 mxArray* mxCreateUninitNumericMatrix(mwSize m, mwSize n, mxClassID class_id,
                                      mxComplexity complexity);
+// A struct of fields that each hold an array, and a row of text (class char).
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames);
+void mxSetFieldByNumber(mxArray* a, mwIndex index, int field, mxArray* value);
+mxArray* mxCreateString(const char* text);
 void mxDestroyArray(mxArray* a);
 [[noreturn]] void mexErrMsgTxt(const char* message);
 [[noreturn]] void mexErrMsgIdAndTxt(const char* identifier, const char* format, ...);

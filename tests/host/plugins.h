@@ -25,6 +25,10 @@ RBF_TEST_PLUGINS(RBF_TEST_PLUGIN_ENTRY)
 }
 #undef RBF_TEST_PLUGIN_ENTRY
 
+// The plug-in that describes the build (build-settings.txt's info-plugin):
+// it computes nothing, so the table leaves it out.
+extern "C" void rbfinfo_mexFunction(int, mxArray*[], int, const mxArray*[]);
+
 namespace testhost {
 
 struct PluginRow {

@@ -110,7 +110,18 @@ Outcome call(Entry entry, int nlhs, const std::vector<const Array*>& args) {
   try {
     entry(nlhs, plhs, static_cast<int>(args.size()),
           const_cast<const mxArray**>(args.data()));
-    if (plhs[0] != nullptr && plhs[0]->real.size() == plhs[0]->rows * plhs[0]->columns) {
+    if (plhs[0] != nullptr && plhs[0]->class_name == "struct") {
+      outcome.ok = true;
+      outcome.rows = plhs[0]->rows;
+      outcome.columns = plhs[0]->columns;
+      for (std::size_t k = 0; k < plhs[0]->field_names.size(); ++k) {
+        const mxArray* value = plhs[0]->field_values[k].get();
+        outcome.text_fields.emplace_back(plhs[0]->field_names[k],
+                                         value != nullptr && value->class_name == "char"
+                                             ? value->text
+                                             : std::string("(not text)"));
+      }
+    } else if (plhs[0] != nullptr && plhs[0]->real.size() == plhs[0]->rows * plhs[0]->columns) {
       outcome.ok = true;
       outcome.rows = plhs[0]->rows;
       outcome.columns = plhs[0]->columns;
@@ -243,6 +254,38 @@ mxArray* mxCreateUninitNumericMatrix(mwSize m, mwSize n, mxClassID class_id,
   const unsigned long long pattern = testhost::kUninitialisedBits;
   std::memcpy(&fill, &pattern, sizeof fill);
   a->real.assign(m * n, fill);
+  return a;
+}
+
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames) {
+  record("mxCreateStructMatrix", nullptr);
+  if (m != 1 || n != 1) throw testhost::HostError("testhost:struct", "only 1 x 1 structs");
+  auto* a = new mxArray;
+  a->class_name = "struct";
+  a->rows = 1;
+  a->columns = 1;
+  for (int k = 0; k < nfields; ++k) a->field_names.emplace_back(fieldnames[k]);
+  a->field_values.resize(a->field_names.size());
+  return a;
+}
+
+// The struct takes the value over, as the hosts' struct does.
+void mxSetFieldByNumber(mxArray* a, mwIndex index, int field, mxArray* value) {
+  record("mxSetFieldByNumber", a);
+  if (a->class_name != "struct" || index != 0 || field < 0 ||
+      static_cast<std::size_t>(field) >= a->field_values.size()) {
+    throw testhost::HostError("testhost:field", "no such field");
+  }
+  a->field_values[static_cast<std::size_t>(field)].reset(value);
+}
+
+mxArray* mxCreateString(const char* text) {
+  record("mxCreateString", nullptr);
+  auto* a = new mxArray;
+  a->class_name = "char";
+  a->text = text;
+  a->rows = a->text.empty() ? 0 : 1;
+  a->columns = a->text.size();
   return a;
 }
 

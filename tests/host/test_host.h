@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -28,6 +29,11 @@ struct mxArray {
   // matrix_extents.
   std::vector<std::size_t> extents;
   mutable std::size_t matrix_extents[2] = {0, 0};
+  std::string text;  // of a char array
+  // Of a 1 x 1 struct: its fields' names and the arrays they hold (nullptr
+  // until set).
+  std::vector<std::string> field_names;
+  std::vector<std::shared_ptr<mxArray>> field_values;
 };
 
 namespace testhost {
@@ -77,6 +83,8 @@ struct Outcome {
   std::size_t second_rows = 0;   // of the second result, where nlhs >= 2 and one came
   std::size_t second_columns = 0;
   std::vector<double> second_values;
+  // Of a struct result whose fields hold text: each name and its text.
+  std::vector<std::pair<std::string, std::string>> text_fields;
   std::string identifier;  // of the refusal; empty for a fixed message
   std::string message;
   std::vector<Access> accesses;  // host calls made during the call

@@ -1,7 +1,8 @@
 function check_plugins_in(folder)
   % The plug-ins the path finds are the ones in folder, `help` reads the help
   % file beside each, the cluster helper rbfcluster is there too, and the
-  % plug-ins compute the plain loops' values bit for bit.
+  % plug-ins compute the plain loops' values bit for bit; rbfinfo describes
+  % the build.
   plugins = plugin_table();
   for name = {plugins.name}
     found = which(name{1});
@@ -13,6 +14,17 @@ function check_plugins_in(folder)
     if ~strncmp(strtrim(text), upper(name{1}), numel(name{1})) || isempty(strfind(text, [name{1} ':invalidType']))
       error('%s: help does not read its help file; got "%s"', name{1}, text);
     end
+  end
+
+  % The build's description is there too, and names the exp the build
+  % wrote beside the plug-ins.
+  info = rbfinfo(2);
+  identity = fileread(fullfile(folder, 'build-identity.txt'));
+  written = regexp(identity, '^exp: (\S+)', 'tokens', 'once', 'lineanchors');
+  if ~strcmp(canonicalize_file_name(which('rbfinfo')), canonicalize_file_name(fullfile(folder, 'rbfinfo.mex'))) ...
+     || isempty(strfind(get_help_text('rbfinfo'), 'rbfinfo:invalidType')) || ~strcmp(info.exp, written{1})
+    error('rbfinfo: the path finds "%s", its exp "%s" against "%s" written in "%s"', which('rbfinfo'), ...
+          info.exp, written{1}, folder);
   end
 
   helper = which('rbfcluster');

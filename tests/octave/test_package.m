@@ -34,6 +34,9 @@ function test_package()
 
   pkg('load', 'rbfkernels');
   check_plugins_in(folder);
+  if ~strcmp(rbfinfo(2).version, installed{1}.version)
+    error('rbfinfo says version %s; the package is %s', rbfinfo(2).version, installed{1}.version);
+  end
   if ~any(strcmp(lookfor('Norm of a Gaussian kernel expansion'), 'rbfmagnitude'))
     error('lookfor does not find rbfmagnitude');
   end

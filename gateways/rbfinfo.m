@@ -1,0 +1,41 @@
+% RBFINFO  What this build of the plug-ins is, and the lanes this CPU takes.
+%   INFO = RBFINFO(D) returns a 1 x 1 struct of text fields that a bug
+%   report can quote whole (DISP(RBFINFO(D))), made afresh on each call:
+%
+%     version   the library's version, '1.0.0'
+%     exp       the kernel's exp: 'platform' (the C library's, whose bits
+%               may differ between CPUs and systems) or 'correctly_rounded'
+%               (the library's own, the same bits everywhere)
+%     compiler  the compiler and its version, 'GCC 12.2.0'
+%     flags     what the compiler said of its flags: optimized or not, the
+%               C++ standard, the instruction sets it was allowed to use
+%               everywhere (the lanes add their own at run time), a
+%               sanitizer; not the command line itself
+%     system    the system and processor, and the C library running
+%     cpu       the optional CPU features the system reports and the
+%               lanes may use ('avx2 fma avx512f avx512vl'), or 'none'
+%     paths     every lane path of this build, in order of preference
+%     runs      those this CPU runs
+%     path      the path a call over D coordinates takes here ('avx2');
+%               with D < 0 or NaN, the path of every range of coordinates
+%               ('avx512 from 17 coordinates, avx2 from 0 to 16')
+%
+%   Every path gives the same bits; calls of fewer than some hundreds of
+%   kernel values take the first path every CPU runs without asking. The
+%   digest of the sources that built the plug-ins is in build-identity.txt
+%   beside them.
+%
+%   Arguments
+%     D        real numeric or logical array; its first element, truncated
+%              toward zero, is the number of coordinates.
+%
+%   Errors:
+%     " 1 input required."      not exactly one argument
+%     " 1 output required."     not exactly one output; assign the result
+%     rbfinfo:invalidType       D not a real, full numeric or logical array
+%     rbfinfo:emptyScalar       D is empty
+%
+%   Example
+%     info = rbfinfo(3)
+%
+%   See also RBFEVAL, RBFGRAM.
