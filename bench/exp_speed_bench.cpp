@@ -4,9 +4,9 @@
 // three ranges, every variant timed in turn within each round and each
 // variant's fastest round reported (on a machine shared with other work a
 // descheduled round is only ever slower, and medians swing by tens of
-// percent between runs there); "loop" is the summing loop alone. Scalar
-// calls are summed in order; the blocks write a buffer of 1024 values at a
-// time, which is then summed.
+// percent between runs there); "loop" is the copying and summing loop
+// alone. Every variant writes a buffer of 1024 values at a time, which is
+// then summed.
 //   rbf_exp_speed_bench [rounds]
 #include <algorithm>
 #include <cmath>
@@ -55,21 +55,25 @@ struct Variant {
 double platform_exp(double x) { return std::exp(x); }
 
 
+// Every variant writes a piece of values into the buffer and then sums it,
+// so that each pays the same summing loop after its exps: scalar calls summed
+// as they come would hide their cost under the sum's chain of additions,
+// which the lanes' pieces cannot.
 double time_variant(const Variant& v, const std::vector<double>& args, std::vector<double>& out) {
   return seconds([&] {
     double s = 0;
-    if (v.scalar != nullptr) {
-      for (double a : args) s = s + v.scalar(a);
-    } else if (v.blocks != nullptr) {
-      // In pieces that stay in the first-level cache, so that the buffer
-      // costs no memory traffic the scalar calls do not have.
-      for (size_t i = 0; i < args.size(); i += kPiece) {
-        const int32_t count = static_cast<int32_t>(std::min(kPiece, args.size() - i));
-        v.blocks(args.data() + i, count, out.data());
-        for (int32_t j = 0; j < count; ++j) s = s + out[j];
+    // In pieces that stay in the first-level cache.
+    for (size_t i = 0; i < args.size(); i += kPiece) {
+      const int32_t count = static_cast<int32_t>(std::min(kPiece, args.size() - i));
+      const double* piece = args.data() + i;
+      if (v.scalar != nullptr) {
+        for (int32_t j = 0; j < count; ++j) out[j] = v.scalar(piece[j]);
+      } else if (v.blocks != nullptr) {
+        v.blocks(piece, count, out.data());
+      } else {
+        for (int32_t j = 0; j < count; ++j) out[j] = piece[j];  // the loop alone
       }
-    } else {
-      for (double a : args) s = s + a;  // the loop alone
+      for (int32_t j = 0; j < count; ++j) s = s + out[j];
     }
     sink = s;
   });

@@ -64,24 +64,33 @@ struct Lanes {
     return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
   }
   static V negate(V a) { return _mm256_xor_pd(a, _mm256_set1_pd(-0.0)); }
-  // The correctly rounded exp's table rows (rbf_exp_lanes.inc): lane l is
-  // base[3 ((k_l >> Shift) & 63)], k_l the low bits of shifted's lane l.
+  // The correctly rounded exp's fused fast path reads its table rows and
+  // scales its results here (rbf_exp_lanes.inc).
   static constexpr bool kVectorTables = true;
-  template <int Shift>
-  static V gather_rows(const double* base, V shifted) {
-    const __m256i row = _mm256_and_si256(_mm256_srli_epi64(_mm256_castpd_si256(shifted), Shift),
-                                         _mm256_set1_epi64x(63));
-    return _mm256_i64gather_pd(base, _mm256_add_epi64(row, _mm256_slli_epi64(row, 1)), 8);
+  // Lane l: t0 = table[2 row], t1 = table[2 row + 1], row = bits(shifted)
+  // & 255: each row loaded whole into a half of `even` (rows 0, 2) or `odd`,
+  // and the halves sorted by two unpacks (two gathers measured slower).
+  static void fine_rows(const double* table, V shifted, V& t0, V& t1) {
+    alignas(32) uint64_t bits[4];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_castpd_si256(shifted));
+    const auto row = [&](int l) { return _mm_loadu_pd(table + 2 * (bits[l] & 255u)); };
+    const V even = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(0)), row(2), 1);
+    const V odd = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(1)), row(3), 1);
+    t0 = _mm256_unpacklo_pd(even, odd);
+    t1 = _mm256_unpackhi_pd(even, odd);
   }
   // Its results: where below == above in the lanes of `lanes`, out[l] =
-  // below 2^e by the exponent field, e 2^52 = (k & ~4095) 2^40 for k =
-  // bits(shifted) - bits(1.5 2^52); the other lanes of out keep their values.
+  // below 2^e by the exponent field, e 2^52 = (k & ~(2^TableBits - 1))
+  // 2^(52 - TableBits) for k = bits(shifted) - bits(1.5 2^52); the other
+  // lanes of out keep their values.
+  template <int TableBits>
   static unsigned store_scaled_where_equal(double* out, V below, V above, V shifted, unsigned lanes) {
     const __m256i lane_bit = _mm256_setr_epi64x(1, 2, 4, 8);
     const __m256i in = _mm256_cmpeq_epi64(_mm256_and_si256(_mm256_set1_epi64x(lanes), lane_bit), lane_bit);
     const __m256i mask = _mm256_and_si256(_mm256_castpd_si256(_mm256_cmp_pd(below, above, _CMP_EQ_OQ)), in);
     const __m256i k = _mm256_sub_epi64(_mm256_castpd_si256(shifted), _mm256_set1_epi64x(0x4338000000000000));
-    const __m256i scale = _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(~4095LL)), 40);
+    const __m256i scale =
+        _mm256_slli_epi64(_mm256_and_si256(k, _mm256_set1_epi64x(-(1LL << TableBits))), 52 - TableBits);
     // Blended into out's values and stored whole: the scalar loads that read
     // them next are forwarded from a whole store, not from a masked one.
     const __m256d scaled = _mm256_castsi256_pd(_mm256_add_epi64(_mm256_castpd_si256(below), scale));

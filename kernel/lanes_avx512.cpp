@@ -74,18 +74,36 @@ struct Lanes {
   }
   // The correctly rounded exp's table rows and results, as in lanes_avx2.cpp.
   static constexpr bool kVectorTables = true;
-  template <int Shift>
-  static V gather_rows(const double* base, V shifted) {
-    const __m512i row = _mm512_and_si512(_mm512_srli_epi64(_mm512_castpd_si512(shifted), Shift),
-                                         _mm512_set1_epi64(63));
-    return _mm512_i64gather_pd(_mm512_add_epi64(row, _mm512_slli_epi64(row, 1)), base, 8);
+  // Lane l: t0 = table[2 row], t1 = table[2 row + 1], row = bits(shifted)
+  // & 255: each row loaded whole into a quarter of `even` (rows 0, 2, 4, 6)
+  // or `odd`, and the halves sorted by two unpacks.
+  static void fine_rows(const double* table, V shifted, V& t0, V& t1) {
+    alignas(64) uint64_t bits[8];
+    _mm512_store_si512(bits, _mm512_castpd_si512(shifted));
+    const auto row = [&](int l) { return _mm_loadu_pd(table + 2 * (bits[l] & 255u)); };
+    const auto quarters = [&](int l) {
+      const __m256d low = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(l)), row(l + 2), 1);
+      const __m256d high = _mm256_insertf128_pd(_mm256_castpd128_pd256(row(l + 4)), row(l + 6), 1);
+      return _mm512_insertf64x4(_mm512_castpd256_pd512(low), high, 1);
+    };
+    const V even = quarters(0);
+    const V odd = quarters(1);
+    t0 = _mm512_unpacklo_pd(even, odd);
+    t1 = _mm512_unpackhi_pd(even, odd);
   }
+  template <int TableBits>
   static unsigned store_scaled_where_equal(double* out, V below, V above, V shifted, unsigned lanes) {
     const __mmask8 mask = _mm512_cmp_pd_mask(below, above, _CMP_EQ_OQ) & static_cast<__mmask8>(lanes);
     const __m512i k = _mm512_sub_epi64(_mm512_castpd_si512(shifted), _mm512_set1_epi64(0x4338000000000000));
-    const __m512i scale = _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(~4095LL)), 40);
+    const __m512i scale =
+        _mm512_slli_epi64(_mm512_and_si512(k, _mm512_set1_epi64(-(1LL << TableBits))), 52 - TableBits);
     const __m512d scaled = _mm512_castsi512_pd(_mm512_add_epi64(_mm512_castpd_si512(below), scale));
-    _mm512_storeu_pd(out, _mm512_mask_mov_pd(_mm512_loadu_pd(out), mask, scaled));  // whole, as in AVX2
+    // Blended in a register and stored whole, as in AVX2 (the barrier keeps
+    // the compiler from making it a masked store, from which the scalar loads
+    // that read the values next are not forwarded).
+    __m512d blended = _mm512_mask_mov_pd(_mm512_loadu_pd(out), mask, scaled);
+    __asm__("" : "+v"(blended));
+    _mm512_storeu_pd(out, blended);
     return mask;
   }
   // The unpacks work within 128-bit quarters and leave the centers in lane

@@ -52,6 +52,25 @@ void print_table(const char* name, int shift, const char* comment) {
   mpfr_clear(v);
 }
 
+// 2^(j/256) for j = 0..255 as double-doubles, one row each (the lanes load
+// a row's two doubles at once).
+void print_fine_table() {
+  std::printf("\n// 2^(j/256) for j = 0..255: the nearest double and the rest, rounded\n"
+              "constexpr double kExp2Fine[256][2] = {\n");
+  mpfr_t v;
+  mpfr_init2(v, kPrec);
+  for (int j = 0; j < 256; ++j) {
+    mpfr_set_si(v, j, MPFR_RNDN);
+    mpfr_div_2si(v, v, 8, MPFR_RNDN);
+    mpfr_exp2(v, v, MPFR_RNDN);
+    double parts[3];
+    split3(v, parts);
+    std::printf("    {%a, %a},\n", parts[0], parts[1]);
+  }
+  std::printf("};\n");
+  mpfr_clear(v);
+}
+
 }  // namespace
 
 int main() {
@@ -75,9 +94,6 @@ int main() {
   mpfr_sub_d(t, t, piece[0], MPFR_RNDN);
   mpfr_sub_d(t, t, piece[1], MPFR_RNDN);
   const double fast_tail = mpfr_get_d(t, MPFR_RNDN);
-  mpfr_set(t, step, MPFR_RNDN);
-  mpfr_sub_d(t, t, piece[0], MPFR_RNDN);
-  const double fused_tail = mpfr_get_d(t, MPFR_RNDN);
   mpfr_ui_div(t, 1, step, MPFR_RNDN);
   print_double("kStepsPerUnit", mpfr_get_d(t, MPFR_RNDN), "4096/ln2");
   print_double("kStep1", piece[0], "ln2/4096, first 30 bits");
@@ -85,7 +101,23 @@ int main() {
   print_double("kStep3", piece[2], "next 30 bits");
   print_double("kStep4", piece[3], "the rest, rounded");
   print_double("kStepFastTail", fast_tail, "ln2/4096 - kStep1 - kStep2, rounded");
-  print_double("kStepFusedTail", fused_tail, "ln2/4096 - kStep1, rounded (the fused fast path)");
+
+  // The fused fast path's reduction step ln2/256: 34 bits (k * it is exact
+  // for |k| < 2^19), the rounded remainder, and the bound of what is left.
+  mpfr_const_log2(step, MPFR_RNDN);
+  mpfr_div_2ui(step, step, 8, MPFR_RNDN);
+  const double fused_step = round_to_bits(step, 34);
+  mpfr_sub_d(rest, step, fused_step, MPFR_RNDN);
+  const double fused_tail = mpfr_get_d(rest, MPFR_RNDN);
+  mpfr_sub_d(rest, rest, fused_tail, MPFR_RNDN);
+  mpfr_ui_div(t, 1, step, MPFR_RNDN);
+  std::printf("\n");
+  print_double("kFusedStepsPerUnit", mpfr_get_d(t, MPFR_RNDN), "256/ln2 (the fused fast path)");
+  print_double("kFusedStep", fused_step, "ln2/256, first 34 bits");
+  print_double("kFusedStepTail", fused_tail, "ln2/256 - kFusedStep, rounded");
+  mpfr_abs(rest, rest, MPFR_RNDN);
+  mpfr_log2(rest, rest, MPFR_RNDU);
+  std::printf("// |ln2/256 - kFusedStep - kFusedStepTail| < 2^%.2f\n", mpfr_get_d(rest, MPFR_RNDU) + 0.005);
 
   // Taylor coefficients 1/n!: n = 3, 4 as double-doubles, 5..8 as doubles.
   std::printf("\n");
@@ -127,6 +159,7 @@ int main() {
 
   print_table("kExp2High", 6, "2^(i/64) for i = 0..63, as three doubles");
   print_table("kExp2Low", 12, "2^(i/4096) for i = 0..63, as three doubles");
+  print_fine_table();
   mpfr_clears(step, rest, t, static_cast<mpfr_ptr>(nullptr));
   return 0;
 }

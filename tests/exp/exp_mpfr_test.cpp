@@ -95,7 +95,7 @@ TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
         (x >= -0x1p-53 && x < 0x1p-53)) {
       continue;
     }
-    const fused_copy::Reduction k = fused_copy::reduce(x);
+    const fused_copy::Reduction k = fused_copy::reduce_fused(x);
     const fused_copy::Pair y = fused_copy::fused_fast_value(x, k);
     worst_fused = std::max(worst_fused, rbf_test::log2_relative_error(x, y.hi, y.lo, 0.0, k.e));
   }
@@ -104,7 +104,7 @@ TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
               static_cast<unsigned long long>(tried), worst[0], worst_fused, worst[1]);
   EXPECT_GT(tried, args.size() / 2);
   EXPECT_LT(worst[0], -76.8);
-  EXPECT_LT(worst_fused, -66.9);
+  EXPECT_LT(worst_fused, -70.7);
   EXPECT_LT(worst[1], -126.5);
 }
 
