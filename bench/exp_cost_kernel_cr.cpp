@@ -15,7 +15,7 @@ double expansion_value(const double* weights, const double* centers, int32_t d, 
 }
 
 void kernel_exps(const double* args, int32_t count, double* out) {
-  rbf::paths::selected_path(2, count).kernel_exps(args, count, out);
+  rbf::paths::selected_path(2, count, count).kernel_exps(args, count, out);
 }
 
 int exp_paths(ExpPath* paths, int capacity) {

@@ -199,7 +199,8 @@ rbf::cpu::Features by_gcc_cpu_model() {
 
 rbf::cpu::Features small_call_dispatch() {
   rbf::cpu::Features found;
-  if (rbf::paths::selected_path(2, rbf::cpu::kWorthAskingFrom - 1).width == 4) {
+  if (rbf::paths::selected_path(2, rbf::cpu::kWorthAskingFrom - 1,
+                                rbf::cpu::kWorthAskingFrom - 1).width == 4) {
     found.present |= rbf::cpu::kAvx2;
   }
   return found;

@@ -5,9 +5,12 @@
 // to back in each round (in alternating order), each path's fastest round:
 // on a machine shared with other work a round that was descheduled is only
 // ever slower, and the medians of a loaded machine swing by factors of 2. The dispatch's thresholds
-// (rbf_dispatch.cpp) come from the last line of each table: the fewest
-// coordinates from which AVX-512 measured no slower at every row length.
-//   rbf_lanes_bench [rounds]
+// (avx512::kFromCoordinates and kFromCenters, lanes_avx512.cpp) come from
+// the crossovers it prints: for each d, the fewest centers from which
+// AVX-512 measured no slower on every longer row up to 200 (within `slack`,
+// the noise of the machine); rows of 1..200 centers, in a table of groups of
+// rows (the slowest ratio in each).
+//   rbf_lanes_bench [rounds] [slack]
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,15 +33,16 @@ struct Mode {
   ValueFn avx512, avx2;
 };
 
-const int32_t kCoordinates[] = {1, 2, 3, 4, 5, 6, 8, 9, 12, 16, 24, 32};
-const int32_t kRows[] = {8, 12, 15, 16, 23, 24, 31, 32, 47, 64, 1000, 20000};
+const int32_t kCoordinates[] = {2, 3, 8, 16, 17, 32};
+constexpr int32_t kLongestRow = 200;
+const int32_t kLongRows[] = {400, 1000, 20000};  // beyond the crossover's range
 
 volatile double sink;
 
-// Time of `f` over enough calls of n centers for about 2 10^5 kernel values.
+// Time of `f` over enough calls of n centers for about 5 10^4 kernel values.
 double time_calls(ValueFn f, const std::vector<double>& w, const std::vector<double>& c,
                   const std::vector<double>& x, int32_t d, int32_t n, double sigma) {
-  const int32_t calls = std::max<int32_t>(1, 100000 / n);
+  const int32_t calls = std::max<int32_t>(1, 50000 / n);
   return seconds([&] {
     double s = 0;
     for (int32_t k = 0; k < calls; ++k) s = s + f(w.data(), c.data(), d, n, x.data(), sigma);
@@ -49,7 +53,8 @@ double time_calls(ValueFn f, const std::vector<double>& w, const std::vector<dou
 }  // namespace
 
 int main(int argc, char** argv) {
-  const int rounds = argc > 1 ? std::atoi(argv[1]) : 21;
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 7;
+  const double slack = argc > 2 ? std::atof(argv[2]) : 0.03;
   const rbf::cpu::Features cpu = rbf::cpu::features();
   Mode modes[2] = {{"platform exp", nullptr, nullptr}, {"correctly rounded exp", nullptr, nullptr}};
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(cpu)) {
@@ -76,17 +81,19 @@ int main(int argc, char** argv) {
   std::mt19937_64 rng(5);
   std::normal_distribution<double> randn;
   for (const Mode& mode : modes) {
-    std::printf("\nAVX-512 time over AVX2's, expansion values, %s (fastest of %d rounds each)\n\n| d |", mode.name,
-                rounds);
-    for (int32_t n : kRows) std::printf(" n=%d |", n);
-    std::printf("\n|---|");
-    for (size_t i = 0; i < sizeof kRows / sizeof kRows[0]; ++i) std::printf("---|");
+    std::printf("\nAVX-512 time over AVX2's, expansion values, %s (fastest of %d rounds each;"
+                " the slowest ratio of each group of rows)\n\n| d |", mode.name, rounds);
+    const int32_t groups[][2] = {{1, 8}, {9, 16}, {17, 24}, {25, 32}, {33, 40}, {41, 47},
+                                 {48, 64}, {65, 100}, {101, 150}, {151, 200}};
+    for (const auto& g : groups) std::printf(" n=%d-%d |", g[0], g[1]);
+    for (int32_t n : kLongRows) std::printf(" n=%d |", n);
+    std::printf(" crossover |\n|---|");
+    for (size_t i = 0; i <= sizeof groups / sizeof groups[0] + 3; ++i) std::printf("---|");
     std::printf("\n");
-    int32_t from = 0;  // the fewest d from which every row measured <= 1
     for (int32_t d : kCoordinates) {
-      std::printf("| %d |", d);
-      bool never_slower = true;
-      for (int32_t n : kRows) {
+      double ratio[kLongestRow + 4];
+      for (int32_t i = 1; i <= kLongestRow + 3; ++i) {
+        const int32_t n = i <= kLongestRow ? i : kLongRows[i - kLongestRow - 1];
         std::vector<double> w(n), c(static_cast<size_t>(n) * d), x(d);
         for (double& v : w) v = randn(rng);
         for (double& v : c) v = randn(rng);
@@ -99,18 +106,20 @@ int main(int argc, char** argv) {
             fastest[k] = std::min(fastest[k], time_calls(k == 0 ? mode.avx512 : mode.avx2, w, c, x, d, n, sigma));
           }
         }
-        const double ratio = fastest[0] / fastest[1];
-        never_slower = never_slower && ratio <= 1.0;
-        std::printf(" %.2f |", ratio);
+        ratio[i] = fastest[0] / fastest[1];
       }
-      std::printf("\n");
-      if (!never_slower) from = 0;
-      else if (from == 0) from = d;
-    }
-    if (from == 0) {
-      std::printf("\nAVX-512 measured slower somewhere at every d up to %d\n", kCoordinates[11]);
-    } else {
-      std::printf("\nfewest coordinates from which AVX-512 measured no slower at every row length: %d\n", from);
+      // The fewest n from which every longer row measured no slower.
+      int32_t crossover = kLongestRow + 1;
+      while (crossover > 1 && ratio[crossover - 1] <= 1.0 + slack) --crossover;
+      std::printf("| %d |", d);
+      for (const auto& g : groups) {
+        double slowest = 0;
+        for (int32_t n = g[0]; n <= g[1]; ++n) slowest = std::max(slowest, ratio[n]);
+        std::printf(" %.2f |", slowest);
+      }
+      for (int32_t i = kLongestRow + 1; i <= kLongestRow + 3; ++i) std::printf(" %.2f |", ratio[i]);
+      if (crossover > kLongestRow) std::printf(" none up to %d |\n", kLongestRow);
+      else std::printf(" %d |\n", crossover);
     }
   }
   return 0;

@@ -16,9 +16,12 @@
 %               lanes may use ('avx2 fma avx512f avx512vl'), or 'none'
 %     paths     every lane path of this build, in order of preference
 %     runs      those this CPU runs
-%     path      the path a call over D coordinates takes here ('avx2');
-%               with D < 0 or NaN, the path of every range of coordinates
-%               ('avx512 from 17 coordinates, avx2 from 0 to 16')
+%     path      the path a call over D coordinates and long rows (many
+%               centers, or a kernel matrix of many rows) takes here
+%               ('avx2'); with D < 0 or NaN, the path of every range of
+%               coordinates and the fewest centers per row a path needs
+%               ('avx512 from 17 coordinates and 48 centers, avx2 from 0
+%               to 16'); a shorter row takes the next path in RUNS
 %
 %   Every path gives the same bits; calls of fewer than some hundreds of
 %   kernel values take the first path every CPU runs without asking. The

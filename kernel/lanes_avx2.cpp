@@ -132,7 +132,7 @@ struct Lanes {
 
 RBF_TARGET_END
 
-RBF_LANE_PATH(avx2, RBF_LANES_TARGET, 0)
+RBF_LANE_PATH(avx2, RBF_LANES_TARGET, 0, 0)
 
 #else
 

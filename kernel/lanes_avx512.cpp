@@ -163,16 +163,17 @@ RBF_TARGET_END
 
 namespace rbf {
 namespace avx512 {
-// The fewest coordinates for which the dispatch takes these lanes over AVX2,
-// per exp (rbf_lanes_bench, doc/performance.md): with the exp's fast path in
-// lanes they measured 0.60-0.93 of AVX2's time on rows of 23 or more centers
-// at every d; with the platform's exp, whose scalar calls are the floor, they
-// gained nothing up to 16 coordinates.
-constexpr int32_t kFromCoordinates = kKernelExpInLanes ? 0 : 17;
+// The fewest coordinates and centers per row for which the dispatch takes
+// these lanes over AVX2, per exp, where rbf_lanes_bench measured them no
+// slower (doc/performance.md): on short rows AVX2 keeps two groups in flight
+// where these keep one; with the platform's exp, whose scalar calls are the
+// floor, they measured slower on rows of every length and are not taken.
+constexpr int32_t kFromCoordinates = kKernelExpInLanes ? 0 : paths::kNeverTaken;
+constexpr int32_t kFromCenters = kKernelExpInLanes ? 48 : 0;
 }  // namespace avx512
 }  // namespace rbf
 
-RBF_LANE_PATH(avx512, RBF_LANES_TARGET, avx512::kFromCoordinates)
+RBF_LANE_PATH(avx512, RBF_LANES_TARGET, avx512::kFromCoordinates, avx512::kFromCenters)
 
 #else
 

@@ -86,7 +86,7 @@ struct Lanes {
 }  // namespace neon
 }  // namespace rbf
 
-RBF_LANE_PATH(neon, "", 0)
+RBF_LANE_PATH(neon, "", 0, 0)
 
 #else
 

@@ -134,4 +134,4 @@ struct Lanes {
 }  // namespace portable
 }  // namespace rbf
 
-RBF_LANE_PATH(portable, "", 0)
+RBF_LANE_PATH(portable, "", 0, 0)

@@ -60,7 +60,7 @@ struct Lanes {
 }  // namespace sse2
 }  // namespace rbf
 
-RBF_LANE_PATH(sse2, "", 0)
+RBF_LANE_PATH(sse2, "", 0, 0)
 
 #else
 

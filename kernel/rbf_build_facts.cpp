@@ -102,7 +102,8 @@ template <std::size_t N>
 void describe_path(char (&text)[N], const paths::LanePathList& list, int32_t d) {
   if (d >= 0) {
     for (const paths::LanePath& row : list) {
-      if (row.runs_here && d >= row.from_coordinates) {
+      // A call of long rows: every row's fewest centers reached.
+      if (row.takes(d, INT64_MAX)) {
         append(text, "%s", row.name);
         return;
       }
@@ -110,10 +111,12 @@ void describe_path(char (&text)[N], const paths::LanePathList& list, int32_t d) 
     return;
   }
   // Each path that runs here takes the coordinates from its own fewest up to
-  // where a path before it in the list takes over.
+  // where a path before it in the list takes over, on rows of its fewest
+  // centers or more (shorter rows take the next path that runs here); a path
+  // that no call takes is left out.
   int32_t taken_from = INT32_MAX;
   for (const paths::LanePath& row : list) {
-    if (!row.runs_here || row.from_coordinates >= taken_from) continue;
+    if (!row.takes(INT32_MAX, INT64_MAX) || row.from_coordinates >= taken_from) continue;
     char range[48];
     if (taken_from == INT32_MAX) {
       std::snprintf(range, sizeof range, "%s from %d coordinates", row.name,
@@ -123,6 +126,7 @@ void describe_path(char (&text)[N], const paths::LanePathList& list, int32_t d) 
                     static_cast<int>(row.from_coordinates), static_cast<int>(taken_from - 1));
     }
     append_word(text, ", ", range);
+    if (row.from_centers > 0) append(text, " and %d centers", static_cast<int>(row.from_centers));
     taken_from = row.from_coordinates;
     if (taken_from <= 0) break;
   }

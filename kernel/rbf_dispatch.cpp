@@ -14,7 +14,7 @@
 #include "rbf_plain_loops.h"
 
 // The plain loop's row: every build, every CPU, every call.
-RBF_LANE_PATH(plain, "", 0)
+RBF_LANE_PATH(plain, "", 0, 0)
 
 namespace rbf {
 namespace paths {
@@ -31,11 +31,11 @@ LanePathList lane_paths(const cpu::Features& found) {
   return list;
 }
 
-PathFunctions selected_path(int32_t d, int64_t kernel_values) {
+PathFunctions selected_path(int32_t d, int64_t row_length, int64_t kernel_values) {
   const cpu::Features cpu =
       kernel_values >= cpu::kWorthAskingFrom ? cpu::features() : cpu::Features{};
   for (const LanePath& path : lane_paths(cpu)) {
-    if (path.runs_here && d >= path.from_coordinates) return path.functions();
+    if (path.takes(d, row_length)) return path.functions();
   }
   return plain_path();  // not reached: the plain loop's row takes every call
 }
@@ -44,12 +44,12 @@ PathFunctions selected_path(int32_t d, int64_t kernel_values) {
 
 double expansion_value(const double* weights, const double* centers, int32_t d,
                        int32_t n, const double* x, double sigma) {
-  return paths::selected_path(d, n).value(weights, centers, d, n, x, sigma);
+  return paths::selected_path(d, n, n).value(weights, centers, d, n, x, sigma);
 }
 
 double expansion_norm(const double* weights, const double* centers, int32_t d,
                       int32_t n, double sigma) {
-  return paths::selected_path(d, int64_t{n} * n).norm(weights, centers, d, n, sigma);
+  return paths::selected_path(d, n, int64_t{n} * n).norm(weights, centers, d, n, sigma);
 }
 
 namespace {
@@ -70,13 +70,14 @@ int64_t piece_size(int32_t d, int64_t first, int64_t last) {
 
 double expansion_value_terms(const double* weights, const double* centers, int32_t d,
                              int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
-  return paths::selected_path(d, piece_size(d, j0, j1))
+  // The row's length is not known here: the piece's is what the lanes see.
+  return paths::selected_path(d, j1 > j0 ? j1 - j0 : 0, piece_size(d, j0, j1))
       .value_terms(weights, centers, d, j0, j1, x, sigma, sum);
 }
 
 double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
                             int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
-  return paths::selected_path(d, piece_size(d, p0, p1))
+  return paths::selected_path(d, n, piece_size(d, p0, p1))
       .norm_terms(weights, centers, d, n, p0, p1, sigma, total);
 }
 
@@ -88,7 +89,7 @@ double norm_from_total(double total) { return std::sqrt(total); }
 void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
                                      int32_t n, const double* points, int64_t p0, int64_t p1,
                                      double sigma, double* values) {
-  const paths::ValueTermsFn terms = paths::selected_path(d, piece_size(d, p0, p1)).value_terms;
+  const paths::ValueTermsFn terms = paths::selected_path(d, n, piece_size(d, p0, p1)).value_terms;
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     const double start = i0 == 0 ? 0.0 : values[j];
@@ -115,7 +116,7 @@ void expansion_gradient_at_points_terms(const double* weights, const double* cen
                                         int32_t n, const double* points, int64_t p0, int64_t p1,
                                         double sigma, double* gradients, double* values) {
   const paths::GradientTermsFn terms =
-      paths::selected_path(d, piece_size(d, p0, p1)).gradient_terms;
+      paths::selected_path(d, n, piece_size(d, p0, p1)).gradient_terms;
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     double* sums = gradients + j * stride;

@@ -86,32 +86,33 @@ void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, in
 
 }  // namespace paths
 
-// The path is chosen once for the whole range, by the kernel values it holds.
+// The path is chosen once for the whole range, by the kernel values it holds
+// and the length of its rows: a column's m, or a piece's i1 - i0.
 void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
                            int32_t j1, double sigma, double* k) {
   const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
-  paths::kernel_matrix_columns_on(paths::selected_path(d, values).kernel_values, a, d, m, b, j0,
+  paths::kernel_matrix_columns_on(paths::selected_path(d, m, values).kernel_values, a, d, m, b, j0,
                                   j1, sigma, k);
 }
 
 void kernel_matrix_column_rows(const double* a, int32_t d, int32_t m, const double* b, int32_t j,
                                int32_t i0, int32_t i1, double sigma, double* k) {
   const int64_t values = i1 > i0 ? i1 - i0 : 0;
-  paths::kernel_matrix_column_rows_on(paths::selected_path(d, values).kernel_values, a, d, m, b, j,
+  paths::kernel_matrix_column_rows_on(paths::selected_path(d, values, values).kernel_values, a, d, m, b, j,
                                       i0, i1, sigma, k);
 }
 
 void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, int32_t j,
                                          int32_t i0, int32_t i1, double sigma, double* k) {
   const int64_t values = i1 > i0 ? i1 - i0 : 0;
-  paths::kernel_matrix_symmetric_column_rows_on(paths::selected_path(d, values).kernel_values, a,
+  paths::kernel_matrix_symmetric_column_rows_on(paths::selected_path(d, values, values).kernel_values, a,
                                                 d, m, j, i0, i1, sigma, k);
 }
 
 void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,
                                      int32_t j1, double sigma, double* k) {
   const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
-  paths::kernel_matrix_symmetric_columns_on(paths::selected_path(d, values).kernel_values, a, d,
+  paths::kernel_matrix_symmetric_columns_on(paths::selected_path(d, m, values).kernel_values, a, d,
                                             m, j0, j1, sigma, k);
 }
 

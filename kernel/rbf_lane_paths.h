@@ -17,17 +17,28 @@ namespace paths {
 // in flight (rbf_kernel_lanes.inc), and the AVX-512 lanes are taken.
 constexpr int32_t kManyCoordinates = 9;
 
+// The fewest coordinates of a path that no call takes: its lanes measured
+// slower than the next path's on rows of every length. Its row stays in the
+// list, so that the path tests still hold its bits against the plain loop.
+constexpr int32_t kNeverTaken = INT32_MAX;
+
 // One row of the list: a compiled path (its functions, asked of its lanes
 // file only for the row taken, which keeps building the list to a few
 // stores), what it needs of the CPU (its target string, "" when it runs on
 // every CPU the build runs on), whether this CPU runs it, and the fewest
-// coordinates for which the dispatch takes it.
+// coordinates and the fewest centers per row for which the dispatch takes it
+// (a shorter row takes the next path that runs here).
 struct LanePath {
   const char* name;
   PathFunctions (*functions)();
   const char* cpu_needs;
   bool runs_here;
   int32_t from_coordinates;
+  int32_t from_centers;
+  bool takes(int32_t d, int64_t row_length) const {
+    return runs_here && from_coordinates != kNeverTaken && d >= from_coordinates &&
+           row_length >= from_centers;
+  }
 };
 
 struct LanePathList {
@@ -54,21 +65,21 @@ LanePath plain_row(const cpu::Features& found);
 // of pointers in static data.
 LanePathList lane_paths(const cpu::Features& found);
 
-// The path expansion_value and expansion_norm take for a call over `d`
-// coordinates and `kernel_values` kernel values, made now on this CPU: the
-// first row that runs here and takes d. Below cpu::kWorthAskingFrom kernel
+// The path a call over `d` coordinates, rows of `row_length` centers and
+// `kernel_values` kernel values takes, chosen now on this CPU: the first row
+// that runs here and takes d and the row length. Below cpu::kWorthAskingFrom kernel
 // values the CPU is not asked, and the first row every CPU runs is taken
 // (the same bits).
-PathFunctions selected_path(int32_t d, int64_t kernel_values);
+PathFunctions selected_path(int32_t d, int64_t row_length, int64_t kernel_values);
 
 }  // namespace paths
 }  // namespace rbf
 
 // The row of the path in namespace rbf::<set>, which runs where the CPU has
 // every feature its target string names, for calls of from_coordinates or
-// more coordinates. It stands after any target attribute of the lanes file
+// more coordinates over rows of from_centers or more centers. It stands after any target attribute of the lanes file
 // is popped: the dispatch calls it on every CPU.
-#define RBF_LANE_PATH(set, target, from_coordinates)                                        \
+#define RBF_LANE_PATH(set, target, from_coordinates, from_centers)                                      \
   namespace rbf {                                                                           \
   namespace paths {                                                                         \
   static_assert((cpu::features_named(target) & cpu::kUnknownFeature) == 0,                  \
@@ -76,7 +87,7 @@ PathFunctions selected_path(int32_t d, int64_t kernel_values);
   PathFunctions set##_path() { return RBF_PATH_FUNCTIONS(set); }                            \
   LanePath set##_row(const cpu::Features& found) {                                          \
     constexpr uint32_t kNeeds = cpu::features_named(target);                                \
-    return {#set, set##_path, target, found.has(kNeeds), from_coordinates};                 \
+    return {#set, set##_path, target, found.has(kNeeds), from_coordinates, from_centers};                 \
   }                                                                                         \
   }                                                                                         \
   }

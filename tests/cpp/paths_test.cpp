@@ -428,27 +428,34 @@ TEST(LanePaths, EachRowRunsTheLanesItNamesWidestFirst) {
 }
 
 // What the CPU says is asked once a call is large enough: each call takes
-// the first row of the list that runs here and takes its coordinates; a
-// smaller call takes the first row that every CPU runs, without asking.
+// the first row of the list that runs here and takes its coordinates and its
+// row length; a smaller call takes the first row that every CPU runs, without
+// asking.
 TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
   const rbf::paths::LanePathList asked = rbf::paths::lane_paths(rbf::cpu::features());
   const rbf::paths::LanePathList unasked = rbf::paths::lane_paths(rbf::cpu::Features{});
-  auto first_taking = [](const rbf::paths::LanePathList& list, int32_t d) {
+  auto first_taking = [](const rbf::paths::LanePathList& list, int32_t d, int64_t row) {
     for (const LanePath& path : list) {
-      if (path.runs_here && d >= path.from_coordinates) return path;
+      if (path.runs_here && path.from_coordinates != rbf::paths::kNeverTaken &&
+          d >= path.from_coordinates && row >= path.from_centers) {
+        return path;
+      }
     }
     return *(list.end() - 1);
   };
-  for (int32_t d : {-1, 0, 1, 2, 8, 9, 32}) {
-    for (int64_t values : {int64_t{0}, rbf::cpu::kWorthAskingFrom - 1, rbf::cpu::kWorthAskingFrom,
-                           int64_t{1} << 40}) {
-      const LanePath expected =
-          first_taking(values >= rbf::cpu::kWorthAskingFrom ? asked : unasked, d);
-      const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, values);
-      EXPECT_STREQ(expected.name, taken.lanes) << "d=" << d << " kernel values=" << values;
-      EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
-      EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
-      EXPECT_EQ(expected.functions().kernel_values, taken.kernel_values) << expected.name;
+  for (int32_t d : {-1, 0, 1, 2, 8, 9, 17, 32}) {
+    for (int64_t row : {0, 1, 8, 24, 47, 48, 200, 20000}) {
+      for (int64_t values : {int64_t{0}, rbf::cpu::kWorthAskingFrom - 1,
+                             rbf::cpu::kWorthAskingFrom, int64_t{1} << 40}) {
+        const LanePath expected =
+            first_taking(values >= rbf::cpu::kWorthAskingFrom ? asked : unasked, d, row);
+        const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, row, values);
+        EXPECT_STREQ(expected.name, taken.lanes)
+            << "d=" << d << " row=" << row << " kernel values=" << values;
+        EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
+        EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
+        EXPECT_EQ(expected.functions().kernel_values, taken.kernel_values) << expected.name;
+      }
     }
   }
   // Unasked, only the rows every CPU runs may be taken.
@@ -457,7 +464,8 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
 
 // On a CPU with every feature, the list gives AVX-512 where it measured no
 // slower than AVX2 (rbf_lanes_bench): with the exp's fast path in lanes at
-// every d, with the platform's exp only beyond 16 coordinates; AVX2 below.
+// every d on rows of 48 centers or more, with the platform's exp nowhere;
+// AVX2 elsewhere.
 TEST(LanePaths, AvxFiveTwelveWhereItMeasuredFaster) {
   rbf::cpu::Features every;
   every.present = ~0u;
@@ -466,12 +474,45 @@ TEST(LanePaths, AvxFiveTwelveWhereItMeasuredFaster) {
                    [](const LanePath& path) { return std::string(path.name) == "avx512"; })) {
     GTEST_SKIP() << "this build holds no AVX-512 lanes";
   }
-  const int32_t from = rbf::kKernelExpInLanes ? 0 : 17;
-  for (int32_t d : {0, 1, 2, 8, 9, 10, 16, 17, 32}) {
-    for (const LanePath& path : list) {
-      if (!path.runs_here || d < path.from_coordinates) continue;
-      EXPECT_STREQ(d >= from ? "avx512" : "avx2", path.name) << "d=" << d;
-      break;
+  const int32_t from = rbf::kKernelExpInLanes ? 0 : INT32_MAX;
+  const int32_t from_centers = 48;
+  for (int32_t d : {0, 1, 2, 8, 9, 10, 16, 17, 32, INT32_MAX}) {
+    for (int32_t row : {1, 8, 12, 24, 47, 48, 49, 200, 20000}) {
+      for (const LanePath& path : list) {
+        if (!path.takes(d, row)) continue;
+        const bool avx512 = rbf::kKernelExpInLanes && d >= from && row >= from_centers;
+        EXPECT_STREQ(avx512 ? "avx512" : "avx2", path.name)
+            << "d=" << d << " row=" << row;
+        break;
+      }
+    }
+  }
+}
+
+// On this CPU, calls of short rows take AVX2 and calls of long rows AVX-512
+// (with the platform's exp, AVX2 too: AVX-512 measured slower there).
+TEST(Dispatch, ShortRowsTakeAvxTwoAndLongRowsAvxFiveTwelve) {
+  const rbf::paths::LanePathList asked = rbf::paths::lane_paths(rbf::cpu::features());
+  bool avx512 = false, avx2 = false;
+  const char* needs = "";
+  for (const LanePath& path : asked) {
+    if (std::string(path.name) == "avx512") {
+      avx512 = path.runs_here;
+      needs = path.cpu_needs;
+    }
+    if (std::string(path.name) == "avx2") avx2 = path.runs_here;
+  }
+  if (!avx2) GTEST_SKIP() << "this CPU has no AVX2 and FMA";
+  if (!avx512) GTEST_SKIP() << "this CPU or build has no AVX-512 (" << needs << ")";
+  const int64_t many = int64_t{1} << 40;
+  for (int32_t d : {0, 2, 17, 32}) {
+    for (int32_t row : {1, 8, 12, 24, 47}) {
+      EXPECT_STREQ("avx2", rbf::paths::selected_path(d, row, many).lanes) << d << " " << row;
+    }
+    for (int32_t row : {48, 64, 200, 20000}) {
+      EXPECT_STREQ(rbf::kKernelExpInLanes ? "avx512" : "avx2",
+                   rbf::paths::selected_path(d, row, many).lanes)
+          << d << " " << row;
     }
   }
 }
@@ -540,7 +581,7 @@ TEST(BuildFacts, NameThePathsTheDispatchTakes) {
   EXPECT_EQ(compiled, every_range.paths);
   EXPECT_EQ(running, every_range.runs);
   for (int32_t d : {0, 1, 2, 3, 8, 9, 16, 17, 31, 32, 64, 1000, 2147483647}) {
-    const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, int64_t{1} << 40);
+    const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, int64_t{1} << 40, int64_t{1} << 40);
     EXPECT_STREQ(taken.lanes, rbf::build_facts(d).path) << d << " coordinates";
     EXPECT_NE(nullptr, std::strstr(every_range.path, taken.lanes)) << every_range.path;
   }

@@ -73,9 +73,12 @@ function test_rbfinfo()
   if ~isequal(rbfinfo(NaN).path, ranges)
     error('rbfinfo: NaN coordinates describe "%s", -1 "%s"', rbfinfo(NaN).path, ranges);
   end
-  parts = regexp(ranges, '(?<name>\w+) from (?<first>\d+)(?: to (?<last>\d+)| coordinates)', 'names');
-  rebuilt = arrayfun(@(p) sprintf('%s from %s%s', p.name, p.first, ...
-                                  ifelse_to(p.last)), parts, 'UniformOutput', false);
+  % A path that needs rows of some centers says how many; shorter rows take
+  % the next path that runs, so the ranges describe calls of long rows.
+  parts = regexp(ranges, ['(?<name>\w+) from (?<first>\d+)(?: to (?<last>\d+)| coordinates)' ...
+                          '(?: and (?<centers>[1-9]\d*) centers)?'], 'names');
+  rebuilt = arrayfun(@(p) sprintf('%s from %s%s%s', p.name, p.first, ifelse_to(p.last), ...
+                                  centers_text(p.centers)), parts, 'UniformOutput', false);
   if isempty(parts) || ~strcmp(strjoin(rebuilt, ', '), ranges)
     error('rbfinfo: ranges "%s" do not parse', ranges);
   end
@@ -126,6 +129,11 @@ function test_rbfinfo()
   for k = 1:rows(cases)
     assert_refused(cases{k, 1}, cases{k, 2}, @rbfinfo, cases{k, 3});
   end
+end
+
+function text = centers_text(centers)
+  text = '';
+  if ~isempty(centers), text = [' and ' centers ' centers']; end
 end
 
 function text = ifelse_to(last)
