@@ -20,8 +20,9 @@
 %               centers, or a kernel matrix of many rows) takes here
 %               ('avx2'); with D < 0 or NaN, the path of every range of
 %               coordinates and the fewest centers per row a path needs
-%               ('avx512 from 17 coordinates and 48 centers, avx2 from 0
-%               to 16'); a shorter row takes the next path in RUNS
+%               ('avx512 from 0 coordinates and 48 centers' in the
+%               correctly rounded build on a CPU with AVX-512); a shorter
+%               row takes the next path in RUNS
 %
 %   Every path gives the same bits; calls of fewer than some hundreds of
 %   kernel values take the first path every CPU runs without asking. The
