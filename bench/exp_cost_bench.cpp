@@ -4,8 +4,9 @@
 // expansion_norm of the kernel built both ways (the correctly rounded build is
 // compiled a second time under the namespace rbf_cr, exp_cost_kernel_cr.cpp),
 // and a third time with the exp called lane by lane (cr_scalar: the lanes
-// before they had the exp's fast path). All three are timed interleaved in
-// the same iterations; the ratios are over the platform's time.
+// before they had the exp's fast path), and (c) the norm, points, gradients
+// and kernel matrix of both builds. All three are timed interleaved in the
+// same iterations; the ratios are over the platform's time.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -87,24 +88,87 @@ void BM_ExpAlone(benchmark::State& state) {
   report(state, platform, cr, cr_scalar, static_cast<int64_t>(state.iterations()) * w.n);
 }
 
+// The three builds' calls of one workload timed in turn in each iteration:
+// call(0) the platform's, call(1) the correctly rounded, call(2) the same
+// with the exp called lane by lane; `values` kernel values a call.
+template <typename Call>
+void interleaved(benchmark::State& state, int64_t values, Call call) {
+  double platform = 0, cr = 0, cr_scalar = 0;
+  for (auto _ : state) {
+    platform += time_once([&] { return call(0); });
+    cr += time_once([&] { return call(1); });
+    cr_scalar += time_once([&] { return call(2); });
+  }
+  report(state, platform, cr, cr_scalar, static_cast<int64_t>(state.iterations()) * values);
+}
+
 // (b) the kernel's expansion value, each build over the same inputs.
 void BM_ExpansionValue(benchmark::State& state) {
   const Workload w = kWorkloads[state.range(0)];
   const Inputs in = random_inputs(w);
-  double platform = 0, cr = 0, cr_scalar = 0;
-  for (auto _ : state) {
-    platform += time_once([&] {
-      return rbf::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
-    });
-    cr += time_once([&] {
-      return exp_cost_cr::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
-    });
-    cr_scalar += time_once([&] {
-      return exp_cost_cr_scalar::expansion_value(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(),
-                                                 w.sigma);
-    });
+  const auto value = [&](int build) {
+    const auto f = build == 0 ? rbf::expansion_value
+                   : build == 1 ? exp_cost_cr::expansion_value
+                                : exp_cost_cr_scalar::expansion_value;
+    return f(in.weights.data(), in.centers.data(), w.d, w.n, in.x.data(), w.sigma);
+  };
+  interleaved(state, w.n, value);
+}
+
+// (c) the other entry points at d = 8 (the gateways' workloads of
+// doc/performance.md): the norm of 2000 centers, the values and the
+// gradients of 2000 centers at 2000 points, and a 2000 x 2000 kernel matrix.
+constexpr int32_t kD = 8, kN = 2000;
+constexpr double kSigma = 2.0;
+
+struct Builds {
+  decltype(&rbf::expansion_norm) norm;
+  decltype(&rbf::expansion_value_at_points) points;
+  decltype(&rbf::expansion_gradient_at_points) gradients;
+  decltype(&rbf::kernel_matrix_columns) matrix;
+};
+const Builds kBuilds[] = {
+    {rbf::expansion_norm, rbf::expansion_value_at_points, rbf::expansion_gradient_at_points,
+     rbf::kernel_matrix_columns},
+    {exp_cost_cr::expansion_norm, exp_cost_cr::expansion_value_at_points,
+     exp_cost_cr::expansion_gradient_at_points, exp_cost_cr::kernel_matrix_columns},
+    {exp_cost_cr_scalar::expansion_norm, exp_cost_cr_scalar::expansion_value_at_points,
+     exp_cost_cr_scalar::expansion_gradient_at_points, exp_cost_cr_scalar::kernel_matrix_columns},
+};
+
+void BM_EntryPoints(benchmark::State& state) {
+  const Inputs in = random_inputs({kD, kN, kSigma});
+  const Inputs at = random_inputs({kD, kN, kSigma * 1.25});  // other points: centers of another draw
+  std::vector<double> out(static_cast<size_t>(kN) * kN), values(kN);
+  const double* w = in.weights.data();
+  const double* c = in.centers.data();
+  const double* x = at.centers.data();
+  switch (state.range(0)) {
+    case 0:
+      state.SetLabel("norm, 2000 centers");
+      interleaved(state, int64_t{kN} * kN, [&](int b) { return kBuilds[b].norm(w, c, kD, kN, kSigma); });
+      break;
+    case 1:
+      state.SetLabel("points, 2000 x 2000");
+      interleaved(state, int64_t{kN} * kN, [&](int b) {
+        kBuilds[b].points(w, c, kD, kN, x, kN, kSigma, values.data());
+        return values[kN - 1];
+      });
+      break;
+    case 2:
+      state.SetLabel("gradients and values, 2000 x 2000");
+      interleaved(state, int64_t{kN} * kN, [&](int b) {
+        kBuilds[b].gradients(w, c, kD, kN, x, kN, kSigma, out.data(), values.data());
+        return out[0] + values[kN - 1];
+      });
+      break;
+    default:
+      state.SetLabel("kernel matrix, 2000 x 2000");
+      interleaved(state, int64_t{kN} * kN, [&](int b) {
+        kBuilds[b].matrix(c, kD, kN, x, 0, kN, kSigma, out.data());
+        return out[out.size() - 1];
+      });
   }
-  report(state, platform, cr, cr_scalar, static_cast<int64_t>(state.iterations()) * w.n);
 }
 
 void workload_args(benchmark::internal::Benchmark* b) {
@@ -113,6 +177,7 @@ void workload_args(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_ExpAlone)->Apply(workload_args)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExpansionValue)->Apply(workload_args)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EntryPoints)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

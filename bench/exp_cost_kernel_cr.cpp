@@ -14,6 +14,27 @@ double expansion_value(const double* weights, const double* centers, int32_t d, 
   return rbf::expansion_value(weights, centers, d, n, x, sigma);
 }
 
+double expansion_norm(const double* weights, const double* centers, int32_t d, int32_t n,
+                      double sigma) {
+  return rbf::expansion_norm(weights, centers, d, n, sigma);
+}
+
+void expansion_value_at_points(const double* weights, const double* centers, int32_t d, int32_t n,
+                               const double* points, int32_t m, double sigma, double* values) {
+  rbf::expansion_value_at_points(weights, centers, d, n, points, m, sigma, values);
+}
+
+void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
+                                  int32_t n, const double* points, int32_t m, double sigma,
+                                  double* gradients, double* values) {
+  rbf::expansion_gradient_at_points(weights, centers, d, n, points, m, sigma, gradients, values);
+}
+
+void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
+                           int32_t j1, double sigma, double* k) {
+  rbf::kernel_matrix_columns(a, d, m, b, j0, j1, sigma, k);
+}
+
 void kernel_exps(const double* args, int32_t count, double* out) {
   rbf::paths::selected_path(2, count, count).kernel_exps(args, count, out);
 }

@@ -19,6 +19,16 @@ struct ExpPath {
 #define RBF_EXP_COST_DECLARATIONS                                                              \
   double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n, \
                          const double* x, double sigma);                                     \
+  double expansion_norm(const double* weights, const double* centers, int32_t d, int32_t n,   \
+                        double sigma);                                                       \
+  void expansion_value_at_points(const double* weights, const double* centers, int32_t d,    \
+                                 int32_t n, const double* points, int32_t m, double sigma,   \
+                                 double* values);                                            \
+  void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d, \
+                                    int32_t n, const double* points, int32_t m,              \
+                                    double sigma, double* gradients, double* values);        \
+  void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b,         \
+                             int32_t j0, int32_t j1, double sigma, double* k);               \
   /* out[i] = exp(args[i]) through the lanes the dispatch takes for count values */           \
   void kernel_exps(const double* args, int32_t count, double* out);                           \
   /* Every lane path this CPU runs, the dispatch's order: its name, its blocks' exp and the  \
