@@ -35,10 +35,3 @@ function machines = simulated_machines(script, run_id, names, served, lifetime, 
                                                env, script, names{k}, 10 + k, run_id, lifetime, cover)));
   end
 end
-
-function output = run_shell(command)
-  [status, output] = system(command);
-  if status ~= 0
-    error('%s failed (%d): %s', command, status, output);
-  end
-end

@@ -187,13 +187,6 @@ function test_cluster_hosts()
   end
 end
 
-function output = run_shell(command)
-  [status, output] = system(command);
-  if status ~= 0
-    error('%s failed (%d): %s', command, status, output);
-  end
-end
-
 function expect_error(call, identifier, named)
   try
     f = call();
