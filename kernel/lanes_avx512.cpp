@@ -60,12 +60,12 @@ struct Lanes {
   static constexpr bool kProductErrorByFma = true;
   static V product_error(V a, V b, V p) { return _mm512_fmsub_pd(a, b, p); }
   static double scalar_product_error(double a, double b, double p) {
-    return _mm_cvtsd_f64(_mm_fmsub_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(p)));
+    return __builtin_fma(a, b, -p);
   }
   // RN(a b + c): the exp's fused fast path (rbf_exp_lanes.inc, rbf_exp_fast.inc), by intent.
   static V fused(V a, V b, V c) { return _mm512_fmadd_pd(a, b, c); }
   static double scalar_fused(double a, double b, double c) {
-    return _mm_cvtsd_f64(_mm_fmadd_sd(_mm_set_sd(a), _mm_set_sd(b), _mm_set_sd(c)));
+    return __builtin_fma(a, b, c);
   }
   // The sign bit flipped (the double-precision xor is AVX-512DQ's).
   static V negate(V a) {
