@@ -20,7 +20,7 @@
 %               centers, or a kernel matrix of many rows) takes here
 %               ('avx2'); with D < 0 or NaN, the path of every range of
 %               coordinates and the fewest centers per row a path needs
-%               ('avx512 from 0 coordinates and 48 centers' in the
+%               ('avx512 from 0 coordinates and 33 centers' in the
 %               correctly rounded build on a CPU with AVX-512); a shorter
 %               row takes the next path in RUNS
 %

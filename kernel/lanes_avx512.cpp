@@ -169,7 +169,7 @@ namespace avx512 {
 // where these keep one; with the platform's exp, whose scalar calls are the
 // floor, they measured slower on rows of every length and are not taken.
 constexpr int32_t kFromCoordinates = kKernelExpInLanes ? 0 : paths::kNeverTaken;
-constexpr int32_t kFromCenters = kKernelExpInLanes ? 48 : 0;
+constexpr int32_t kFromCenters = kKernelExpInLanes ? 33 : 0;
 }  // namespace avx512
 }  // namespace rbf
 

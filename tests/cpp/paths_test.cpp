@@ -464,7 +464,7 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
 
 // On a CPU with every feature, the list gives AVX-512 where it measured no
 // slower than AVX2 (rbf_lanes_bench): with the exp's fast path in lanes at
-// every d on rows of 48 centers or more, with the platform's exp nowhere;
+// every d on rows of 33 centers or more, with the platform's exp nowhere;
 // AVX2 elsewhere.
 TEST(LanePaths, AvxFiveTwelveWhereItMeasuredFaster) {
   rbf::cpu::Features every;
@@ -475,9 +475,9 @@ TEST(LanePaths, AvxFiveTwelveWhereItMeasuredFaster) {
     GTEST_SKIP() << "this build holds no AVX-512 lanes";
   }
   const int32_t from = rbf::kKernelExpInLanes ? 0 : INT32_MAX;
-  const int32_t from_centers = 48;
+  const int32_t from_centers = 33;
   for (int32_t d : {0, 1, 2, 8, 9, 10, 16, 17, 32, INT32_MAX}) {
-    for (int32_t row : {1, 8, 12, 24, 47, 48, 49, 200, 20000}) {
+    for (int32_t row : {1, 8, 12, 24, 32, 33, 34, 48, 200, 20000}) {
       for (const LanePath& path : list) {
         if (!path.takes(d, row)) continue;
         const bool avx512 = rbf::kKernelExpInLanes && d >= from && row >= from_centers;
@@ -506,10 +506,10 @@ TEST(Dispatch, ShortRowsTakeAvxTwoAndLongRowsAvxFiveTwelve) {
   if (!avx512) GTEST_SKIP() << "this CPU or build has no AVX-512 (" << needs << ")";
   const int64_t many = int64_t{1} << 40;
   for (int32_t d : {0, 2, 17, 32}) {
-    for (int32_t row : {1, 8, 12, 24, 47}) {
+    for (int32_t row : {1, 8, 12, 24, 32}) {
       EXPECT_STREQ("avx2", rbf::paths::selected_path(d, row, many).lanes) << d << " " << row;
     }
-    for (int32_t row : {48, 64, 200, 20000}) {
+    for (int32_t row : {33, 48, 200, 20000}) {
       EXPECT_STREQ(rbf::kKernelExpInLanes ? "avx512" : "avx2",
                    rbf::paths::selected_path(d, row, many).lanes)
           << d << " " << row;
