@@ -341,15 +341,18 @@ TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
 // The gradient's sums and value over this path, whole and in pieces that
 // continue them, against the reference loop, each coordinate's sum bit for
 // bit: every remainder of the coordinate and center blocks, specials in any
-// lane, centers on x, every regime of sigma.
+// lane, centers on x, every regime of sigma; every count of coordinates
+// whose sums the path holds in registers, and the first past them.
 TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
   const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(8086);
   const int32_t term_counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 49, 64, 65};
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
                             Regime::kSpecialSigma};
+  const int32_t most_coordinates =
+      std::max(20, rbf::paths::kGradientRegisterVectors * path.width + 1);
   NumberTally sums_tally, values;
-  for (int32_t d = 0; d <= 20; ++d) {
+  for (int32_t d = 0; d <= most_coordinates; ++d) {
     for (int32_t n : term_counts) {
       for (Regime regime : regimes) {
         const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
