@@ -360,8 +360,10 @@ TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
         const double start_value = sample.normal();
         const std::vector<double> start = sample.values(d, 0.0);
         std::vector<double> want(start), got(start);
-        // A guard after the d sums: nothing may be written past them.
-        got.push_back(-123.5);
+        // Guards after the d sums, a vector of the widest lanes: nothing may
+        // be written past them.
+        const double kGuard = -123.5;
+        got.resize(start.size() + 8, kGuard);
         double want_value = start_value, got_value = start_value;
         reference::gradient_terms(w.data(), c.data(), d, 0, n, x.data(), sigma, want.data(),
                                   &want_value);
@@ -376,7 +378,9 @@ TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
           ASSERT_EQ(bits(sums_tally(want[r])), bits(got[r]))
               << "sum " << r << " d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
         }
-        ASSERT_EQ(-123.5, got[d]) << "written past the d sums, d=" << d << " n=" << n;
+        for (std::size_t g = start.size(); g < got.size(); ++g) {
+          ASSERT_EQ(kGuard, got[g]) << "written past the d sums, d=" << d << " n=" << n;
+        }
       }
     }
   }
