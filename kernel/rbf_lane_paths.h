@@ -17,9 +17,9 @@ namespace paths {
 // in flight (rbf_kernel_lanes.inc), and the AVX-512 lanes are taken.
 constexpr int32_t kManyCoordinates = 9;
 
-// Up to this many vectors of coordinates (8 * kWidth coordinates) the
-// gradient's sums stay in registers over each block of centers
-// (rbf_kernel_lanes.inc); more go through memory center by center.
+// The gradient's sums of this many vectors of coordinates (8 * kWidth
+// coordinates) at a time stay in registers over each block of centers
+// (rbf_kernel_lanes.inc).
 constexpr int32_t kGradientRegisterVectors = 8;
 
 // The fewest coordinates of a path that no call takes: its lanes measured

@@ -341,8 +341,9 @@ TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
 // The gradient's sums and value over this path, whole and in pieces that
 // continue them, against the reference loop, each coordinate's sum bit for
 // bit: every remainder of the coordinate and center blocks, specials in any
-// lane, centers on x, every regime of sigma; every count of coordinates
-// whose sums the path holds in registers, and the first past them.
+// lane, centers on x, every regime of sigma; every count of vectors of
+// coordinates that the path holds in registers at a time, in the first
+// coordinates and in the next, and the first coordinate after those.
 TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
   const rbf::paths::PathFunctions path = GetParam().functions();
   Sampler sample(8086);
@@ -350,7 +351,7 @@ TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
                             Regime::kSpecialSigma};
   const int32_t most_coordinates =
-      std::max(20, rbf::paths::kGradientRegisterVectors * path.width + 1);
+      std::max(20, 2 * rbf::paths::kGradientRegisterVectors * path.width + 1);
   NumberTally sums_tally, values;
   for (int32_t d = 0; d <= most_coordinates; ++d) {
     for (int32_t n : term_counts) {
