@@ -17,6 +17,11 @@ namespace paths {
 // in flight (rbf_kernel_lanes.inc), and the AVX-512 lanes are taken.
 constexpr int32_t kManyCoordinates = 9;
 
+// The gradient's sums of this many vectors of coordinates (8 * kWidth
+// coordinates) at a time stay in registers over each block of centers
+// (rbf_kernel_lanes.inc).
+constexpr int32_t kGradientRegisterVectors = 8;
+
 // The fewest coordinates of a path that no call takes: its lanes measured
 // slower than the next path's on rows of every length. Its row stays in the
 // list, so that the path tests still hold its bits against the plain loop.
