@@ -55,6 +55,8 @@ struct Lanes {
   // exact products): the one place with an FMA, by intent.
   static constexpr bool kProductErrorByFma = true;
   static V product_error(V a, V b, V p) { return _mm256_fmsub_pd(a, b, p); }
+  // The scalar ones by __builtin_fma, one instruction on the doubles as they
+  // are: through _mm_set_sd GCC zeroed each operand's upper lane first.
   static double scalar_product_error(double a, double b, double p) {
     return __builtin_fma(a, b, -p);
   }
