@@ -63,6 +63,13 @@ inline void add_interval_end(int32_t k, std::vector<double>& out) {
   for (int i = -8; i <= 8; ++i) out.push_back(step_ulps(x0, i));
 }
 
+// The same for the fused fast path's reduction by ln2/256 (|k| <= 275200).
+constexpr int32_t kMaxFusedK = 275200;
+inline void add_fused_interval_end(int32_t k, std::vector<double>& out) {
+  const double x0 = (static_cast<double>(k) + 0.5) * 0x1.62e42fefa39efp-9;
+  for (int i = -8; i <= 8; ++i) out.push_back(step_ulps(x0, i));
+}
+
 inline std::vector<double> random_arguments(Family f, uint64_t count, uint64_t seed) {
   std::mt19937_64 g(seed);
   std::uniform_real_distribution<double> unit(0.0, 1.0);

@@ -3,8 +3,8 @@
 // scalar exp each path calls for those (with an FMA, the fused fast path), against
 // MPFR, on the short run's families: random arguments of every family, near
 // midpoints (where the lanes' rounding test fails and the scalar function
-// takes over), every threshold, reduction interval ends, the hardest tiny
-// arguments.
+// takes over), every threshold, reduction interval ends (of both
+// reductions), the hardest tiny arguments.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -36,6 +36,8 @@ std::vector<double> short_run_arguments() {
   const std::vector<double> thresholds = rbf_test::threshold_arguments(64);
   args.insert(args.end(), thresholds.begin(), thresholds.end());
   for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args);
+  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_fused_interval_end(k, args);
+  for (int32_t k = rbf_test::kMaxFusedK - 1000; k <= rbf_test::kMaxFusedK; ++k) rbf_test::add_fused_interval_end(-k, args);
   for (int j = 0; j < 500; ++j) {
     for (double y : {1.0 + std::ldexp(j, -52), 1.0 - std::ldexp(j + 1, -53)}) {
       const double x = rbf_test::log_of_midpoint_above(y);

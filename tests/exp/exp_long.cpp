@@ -1,8 +1,12 @@
 // The long run of the correctly rounded exp against MPFR (`make exp-long`):
 // COUNT random arguments (default 10^9) spread over the random families and
 // the constructed near-midpoint arguments, then the ends of every reduction
-// interval (k + 1/2) ln2/4096 +- 8 ulps for every k, on THREADS threads.
-// Prints each family's count and mismatches; fails on any mismatch.
+// interval, (k + 1/2) ln2/4096 and (k + 1/2) ln2/256 (the fused fast path's)
+// +- 8 ulps for every k, on THREADS threads. Each argument goes through the
+// scalar function and through every lane path this CPU runs, its blocks
+// and its scalar exp (a kernel built with the correctly rounded exp, this
+// build's own or the one beside it). Prints each family's count and
+// mismatches; fails on any mismatch.
 //   rbf_exp_long [COUNT [THREADS]]
 #include <atomic>
 #include <cinttypes>
@@ -13,7 +17,12 @@
 
 #include "exp_cases.h"
 #include "mpfr_exp.h"
+#include "rbf_cpu_features.h"
 #include "rbf_exp.h"
+#include "rbf_kernel_exp.h"
+#include "rbf_lane_paths.h"
+
+static_assert(rbf::kKernelExpIsCorrectlyRounded, "link this program with a correctly rounded kernel");
 
 namespace {
 
@@ -21,14 +30,32 @@ struct Tally {
   std::atomic<uint64_t> count{0}, mismatches{0};
 };
 
+// Counts an argument once however many of its results are wrong.
 void check(const std::vector<double>& args, Tally& tally) {
-  uint64_t bad = 0;
-  for (double x : args) {
-    const double want = rbf_test::mpfr_exp_double(x);
-    if (rbf_test::bits_of(rbf::correctly_rounded_exp(x)) != rbf_test::bits_of(want)) {
-      if (++bad <= 3) std::printf("MISMATCH exp(%a) = %a, MPFR %a\n", x, rbf::correctly_rounded_exp(x), want);
+  std::vector<double> want(args.size());
+  std::vector<char> wrong(args.size(), 0);
+  uint64_t reported = 0;
+  const auto compare = [&](const char* where, size_t i, double got) {
+    if (rbf_test::bits_of(got) == rbf_test::bits_of(want[i])) return;
+    wrong[i] = 1;
+    if (++reported <= 3) std::printf("MISMATCH %s: exp(%a) = %a, MPFR %a\n", where, args[i], got, want[i]);
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    want[i] = rbf_test::mpfr_exp_double(args[i]);
+    compare("correctly_rounded_exp", i, rbf::correctly_rounded_exp(args[i]));
+  }
+  std::vector<double> got(args.size());
+  for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
+    if (!path.runs_here) continue;
+    const rbf::paths::PathFunctions f = path.functions();
+    f.kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
+    for (size_t i = 0; i < args.size(); ++i) {
+      compare(path.name, i, got[i]);
+      compare(path.name, i, f.scalar_exp(args[i]));
     }
   }
+  uint64_t bad = 0;
+  for (char w : wrong) bad += w;
   tally.count += args.size();
   tally.mismatches += bad;
 }
@@ -41,22 +68,34 @@ int main(int argc, char** argv) {
   rbf_test::mpfr_exp_init();
   constexpr uint64_t kChunk = 1 << 16;
   constexpr int kFamilies = sizeof(rbf_test::kRandomFamilies) / sizeof(rbf_test::kRandomFamilies[0]);
-  // Family kFamilies is the near-midpoint one, kFamilies + 1 the interval ends of every k.
-  Tally tallies[kFamilies + 2];
+  // Family kFamilies is the near-midpoint one, kFamilies + 1 the interval ends
+  // of every k, kFamilies + 2 those of the fused fast path's reduction.
+  Tally tallies[kFamilies + 3];
   const uint64_t per_family = total / (kFamilies + 1);
   const uint64_t chunks_per_family = (per_family + kChunk - 1) / kChunk;
   constexpr int32_t kMaxK = 4403800;
   constexpr int32_t kPerChunkK = 4096;
   const uint64_t end_chunks = (2 * kMaxK + 1 + kPerChunkK - 1) / kPerChunkK;
-  const uint64_t jobs = chunks_per_family * (kFamilies + 1) + end_chunks;
+  const uint64_t fused_end_chunks = (2 * rbf_test::kMaxFusedK + 1 + kPerChunkK - 1) / kPerChunkK;
+  const uint64_t random_jobs = chunks_per_family * (kFamilies + 1);
+  const uint64_t jobs = random_jobs + end_chunks + fused_end_chunks;
   std::atomic<uint64_t> next{0};
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
       rbf_test::mpfr_exp_init();  // MPFR's exponent range is per thread
       for (uint64_t job; (job = next++) < jobs;) {
-        if (job >= chunks_per_family * (kFamilies + 1)) {
-          const int32_t k0 = -kMaxK + static_cast<int32_t>(job - chunks_per_family * (kFamilies + 1)) * kPerChunkK;
+        if (job >= random_jobs + end_chunks) {
+          const int32_t k0 = -rbf_test::kMaxFusedK + static_cast<int32_t>(job - random_jobs - end_chunks) * kPerChunkK;
+          std::vector<double> args;
+          for (int32_t k = k0; k < k0 + kPerChunkK && k <= rbf_test::kMaxFusedK; ++k) {
+            rbf_test::add_fused_interval_end(k, args);
+          }
+          check(args, tallies[kFamilies + 2]);
+          continue;
+        }
+        if (job >= random_jobs) {
+          const int32_t k0 = -kMaxK + static_cast<int32_t>(job - random_jobs) * kPerChunkK;
           std::vector<double> args;
           for (int32_t k = k0; k < k0 + kPerChunkK && k <= kMaxK; ++k) rbf_test::add_interval_end(k, args);
           check(args, tallies[kFamilies + 1]);
@@ -74,10 +113,11 @@ int main(int argc, char** argv) {
   }
   for (std::thread& t : pool) t.join();
   uint64_t count = 0, mismatches = 0;
-  for (int f = 0; f < kFamilies + 2; ++f) {
-    const char* name = f < kFamilies ? rbf_test::family_name(rbf_test::kRandomFamilies[f])
-                       : f == kFamilies ? "near midpoints (constructed)"
-                                        : "every reduction interval's ends";
+  for (int f = 0; f < kFamilies + 3; ++f) {
+    const char* name = f < kFamilies       ? rbf_test::family_name(rbf_test::kRandomFamilies[f])
+                       : f == kFamilies     ? "near midpoints (constructed)"
+                       : f == kFamilies + 1 ? "every reduction interval's ends"
+                                            : "every fused reduction's ends";
     std::printf("%-34s %12" PRIu64 " arguments %8" PRIu64 " mismatches\n", name, tallies[f].count.load(),
                 tallies[f].mismatches.load());
     count += tallies[f].count;
