@@ -35,14 +35,16 @@ void check(const std::vector<double>& args, Tally& tally) {
   std::vector<double> want(args.size());
   std::vector<char> wrong(args.size(), 0);
   uint64_t reported = 0;
-  const auto compare = [&](const char* where, size_t i, double got) {
+  const auto compare = [&](const char* path, const char* what, size_t i, double got) {
     if (rbf_test::bits_of(got) == rbf_test::bits_of(want[i])) return;
     wrong[i] = 1;
-    if (++reported <= 3) std::printf("MISMATCH %s: exp(%a) = %a, MPFR %a\n", where, args[i], got, want[i]);
+    if (++reported <= 3) {
+      std::printf("MISMATCH %s %s: exp(%a) = %a, MPFR %a\n", path, what, args[i], got, want[i]);
+    }
   };
   for (size_t i = 0; i < args.size(); ++i) {
     want[i] = rbf_test::mpfr_exp_double(args[i]);
-    compare("correctly_rounded_exp", i, rbf::correctly_rounded_exp(args[i]));
+    compare("correctly_rounded_exp", "", i, rbf::correctly_rounded_exp(args[i]));
   }
   std::vector<double> got(args.size());
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
@@ -50,8 +52,8 @@ void check(const std::vector<double>& args, Tally& tally) {
     const rbf::paths::PathFunctions f = path.functions();
     f.kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
     for (size_t i = 0; i < args.size(); ++i) {
-      compare(path.name, i, got[i]);
-      compare(path.name, i, f.scalar_exp(args[i]));
+      compare(path.name, "blocks", i, got[i]);
+      compare(path.name, "scalar exp", i, f.scalar_exp(args[i]));
     }
   }
   uint64_t bad = 0;
