@@ -71,6 +71,68 @@ void print_fine_table() {
   mpfr_clear(v);
 }
 
+// The fused fast path's polynomial, exp(r) - 1 - r ~ r^2 P(r) with P(r) =
+// c2 + c3 r + c4 r^2 + c5 r^3: doubles found by tests/exp/fused_poly_remez.py,
+// and a bound of e(r) = exp(r) - 1 - r - r^2 P(r) over |r| <= h = ln2/512 (1 +
+// 2^-30), which holds every |rh|: the largest |e| on a grid of 2^16 steps,
+// plus half a step times a bound of |e'| by its coefficients.
+void print_fused_polynomial() {
+  const double c[4] = {0x1.fffffffffffdcp-2, 0x1.55555555555f3p-3, 0x1.55555739e3cb2p-5,
+                       0x1.11110cb8557a6p-7};
+  mpfr_t h, r, e, p, largest, slope, t;
+  mpfr_inits2(kPrec, h, r, e, p, largest, slope, t, static_cast<mpfr_ptr>(nullptr));
+  mpfr_const_log2(h, MPFR_RNDU);
+  mpfr_div_2ui(h, h, 9, MPFR_RNDU);
+  mpfr_set_ui(t, 1, MPFR_RNDN);
+  mpfr_div_2ui(t, t, 30, MPFR_RNDN);
+  mpfr_add_ui(t, t, 1, MPFR_RNDN);
+  mpfr_mul(h, h, t, MPFR_RNDU);
+  constexpr int kSteps = 1 << 16;
+  mpfr_set_zero(largest, 1);
+  for (int i = 0; i <= kSteps; ++i) {
+    mpfr_mul_si(r, h, 2 * i - kSteps, MPFR_RNDN);
+    mpfr_div_2ui(r, r, 16, MPFR_RNDN);  // -h + 2 h i / 2^16
+    mpfr_set_d(p, c[3], MPFR_RNDN);
+    for (int k = 2; k >= 0; --k) {
+      mpfr_mul(p, p, r, MPFR_RNDN);
+      mpfr_add_d(p, p, c[k], MPFR_RNDN);
+    }
+    mpfr_mul(p, p, r, MPFR_RNDN);
+    mpfr_mul(p, p, r, MPFR_RNDN);
+    mpfr_add(p, p, r, MPFR_RNDN);
+    mpfr_add_ui(p, p, 1, MPFR_RNDN);
+    mpfr_exp(e, r, MPFR_RNDN);
+    mpfr_sub(e, e, p, MPFR_RNDN);
+    mpfr_abs(e, e, MPFR_RNDN);
+    if (mpfr_cmp(e, largest) > 0) mpfr_set(largest, e, MPFR_RNDN);
+  }
+  // e'(r) = sum over k = 1..4 of (1/k! - (k+1) c(k+1)) r^k, plus the
+  // series' terms r^k/k! for k >= 5, at most exp(h) - (1 + h + ... + h^4/4!).
+  mpfr_exp(slope, h, MPFR_RNDU);
+  mpfr_set_ui(p, 1, MPFR_RNDN);  // h^k / k!, exact to the precision
+  mpfr_sub(slope, slope, p, MPFR_RNDU);
+  for (int k = 1; k <= 4; ++k) {
+    mpfr_mul(p, p, h, MPFR_RNDN);
+    mpfr_div_ui(p, p, k, MPFR_RNDN);
+    mpfr_sub(slope, slope, p, MPFR_RNDU);
+    mpfr_pow_ui(t, h, k, MPFR_RNDN);
+    mpfr_mul_d(t, t, (k + 1) * c[k - 1], MPFR_RNDN);  // (k+1) c(k+1) is exact
+    mpfr_sub(t, p, t, MPFR_RNDN);
+    mpfr_abs(t, t, MPFR_RNDN);
+    mpfr_add(slope, slope, t, MPFR_RNDU);
+  }
+  mpfr_mul(slope, slope, h, MPFR_RNDU);
+  mpfr_div_2ui(slope, slope, 16, MPFR_RNDU);  // half a step, h / 2^16
+  mpfr_add(largest, largest, slope, MPFR_RNDU);
+  mpfr_log2(largest, largest, MPFR_RNDU);
+  mpfr_log2(h, h, MPFR_RNDU);
+  std::printf("\nconstexpr double kFusedPoly[4] = {%a, %a, %a, %a};  // c2..c5 (the fused fast path)\n", c[0],
+              c[1], c[2], c[3]);
+  std::printf("// |exp(r) - 1 - r - r^2 (c2 + c3 r + c4 r^2 + c5 r^3)| < 2^%.2f for |r| <= 2^%.3f\n",
+              mpfr_get_d(largest, MPFR_RNDU) + 0.005, mpfr_get_d(h, MPFR_RNDU) + 0.0005);
+  mpfr_clears(h, r, e, p, largest, slope, t, static_cast<mpfr_ptr>(nullptr));
+}
+
 }  // namespace
 
 int main() {
@@ -134,6 +196,8 @@ int main() {
       print_double(names[n], parts[0], n == 5 ? "1/5!" : n == 6 ? "1/6!" : n == 7 ? "1/7!" : "1/8!");
     }
   }
+
+  print_fused_polynomial();
 
   // Thresholds. Overflow: exp(x) rounds to +inf iff exp(x) >= (2 - 2^-53) 2^1023,
   // i.e. x >= log of that; the largest finite-result argument is the double below.

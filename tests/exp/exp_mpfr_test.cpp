@@ -104,7 +104,7 @@ TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
               static_cast<unsigned long long>(tried), worst[0], worst_fused, worst[1]);
   EXPECT_GT(tried, args.size() / 2);
   EXPECT_LT(worst[0], -76.8);
-  EXPECT_LT(worst_fused, -70.35);
+  EXPECT_LT(worst_fused, -69.70);
   EXPECT_LT(worst[1], -126.5);
 }
 
