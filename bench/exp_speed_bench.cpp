@@ -52,8 +52,10 @@ struct Variant {
   void (*blocks)(const double*, int32_t, double*);  // into the buffer, then summed
 };
 
-double platform_exp(double x) { return std::exp(x); }
-
+// The platform's exp itself, so that its row pays one indirect call as ours
+// do: through a function of our own that calls it, it paid that call, a jump
+// to the PLT and the PLT's jump too, 0.5-1 ns more a call (measured here).
+double (*const platform_exp)(double) = static_cast<double (*)(double)>(std::exp);
 
 // Every variant writes a piece of values into the buffer and then sums it,
 // so that each pays the same summing loop after its exps: scalar calls summed
