@@ -19,7 +19,9 @@ function result = interrupted_session(calls, delay)
   % 30 s); rbfevalpoints of 2000 centers at 1e6 points (2e9, about 10 s; its
   % 8 MB result is made before the work and must not be kept); rbfeval of
   % 4e7 centers whose kernel values are all subnormal, glibc's slow exp path
-  % (about 40 ns each, 1.6 s in one pass over its 640 MB).
+  % (about 40 ns each, 1.6 s in one pass over its 640 MB; the correctly
+  % rounded exp takes about 7 ns each there, 0.3 s, so its signal comes 0.1
+  % s into the call, or DELAY, if shorter).
   % rbfgram's long calls, each with the arrays it needs, made before its
   % calls and cleared after them: a kernel vector (one column of 10^8 rows,
   % 1.6 GB of points, about 1 s: only chunks within the column can stop
@@ -35,9 +37,10 @@ function result = interrupted_session(calls, delay)
   [vector_rows, matrix_side] = gram_sizes();
   result.sizes = struct('vector_rows', vector_rows, 'matrix_side', matrix_side);
   gram_delay = min(delay, 0.2);
+  eval_delay = min(delay, 0.1);
   long_calls = {
     'rbfmagnitude',      'r = rbfmagnitude(w, C, n, 0.8);',           '', delay
-    'rbfeval',           'r = rbfeval(we, Ce, 0, ne, 1);',            '', delay
+    'rbfeval',           'r = rbfeval(we, Ce, 0, ne, 1);',            '', eval_delay
     'rbfevalpoints',     'r = rbfevalpoints(wp, Cp, Xp, 2000, 0.8);', '', delay
     'rbfgram_vector',    'r = rbfgram(Cv, xv, 0.8);', sprintf('Cv = randn(2, %d); xv = [0.1; 0.2];', vector_rows), gram_delay
     'rbfgram_symmetric', 'r = rbfgram(Ag, Ag, 0.8);', sprintf('Ag = randn(2, %d);', matrix_side), gram_delay
