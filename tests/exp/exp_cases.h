@@ -56,17 +56,19 @@ inline const char* family_name(Family f) {
   return "";
 }
 
-// The arguments whose reduction interval ends near x0 = (k + 1/2) ln2/4096:
-// x0 to within an ulp or two, and 8 ulps either side, so the exact end is in.
-inline void add_interval_end(int32_t k, std::vector<double>& out) {
-  const double x0 = (static_cast<double>(k) + 0.5) * 0x1.62e42fefa39efp-13;
-  for (int i = -8; i <= 8; ++i) out.push_back(step_ulps(x0, i));
-}
+// The two reductions, x = k step + r: by ln2/4096 (both paths), and by
+// ln2/256 (the fused fast path); max_k bounds |k| over the exp's range.
+struct ReductionSteps {
+  double step;
+  int32_t max_k;
+};
+constexpr ReductionSteps kReduction{0x1.62e42fefa39efp-13, 4403800};
+constexpr ReductionSteps kFusedReduction{0x1.62e42fefa39efp-9, 275200};
 
-// The same for the fused fast path's reduction by ln2/256 (|k| <= 275200).
-constexpr int32_t kMaxFusedK = 275200;
-inline void add_fused_interval_end(int32_t k, std::vector<double>& out) {
-  const double x0 = (static_cast<double>(k) + 0.5) * 0x1.62e42fefa39efp-9;
+// The arguments whose reduction interval ends near x0 = (k + 1/2) step:
+// x0 to within an ulp or two, and 8 ulps either side, so the exact end is in.
+inline void add_interval_end(int32_t k, std::vector<double>& out, const ReductionSteps& r = kReduction) {
+  const double x0 = (static_cast<double>(k) + 0.5) * r.step;
   for (int i = -8; i <= 8; ++i) out.push_back(step_ulps(x0, i));
 }
 
@@ -91,8 +93,8 @@ inline std::vector<double> random_arguments(Family f, uint64_t count, uint64_t s
       }
       case Family::kSubnormal: out.push_back(-745.2 + (745.2 - 708.3) * unit(g)); break;
       case Family::kIntervalEnds: {
-        // every k with an argument in range: |k| <= 745.2 * 4096/ln2 < 4403800
-        const int32_t k = static_cast<int32_t>(g() % 8807600) - 4403800;
+        // every k with an argument in range: |k| <= 745.2 * 4096/ln2 < max_k
+        const int32_t k = static_cast<int32_t>(g() % (2 * kReduction.max_k)) - kReduction.max_k;
         add_interval_end(k, out);
         break;
       }

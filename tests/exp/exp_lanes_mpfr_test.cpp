@@ -36,11 +36,10 @@ std::vector<double> short_run_arguments() {
   const std::vector<double> thresholds = rbf_test::threshold_arguments(64);
   args.insert(args.end(), thresholds.begin(), thresholds.end());
   for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args);
-  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_fused_interval_end(k, args);
+  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kFusedReduction);
   // and the last thousand below 0 (above it the range ends near k = 262 144)
-  for (int32_t k = rbf_test::kMaxFusedK - 1000; k <= rbf_test::kMaxFusedK; ++k) {
-    rbf_test::add_fused_interval_end(-k, args);
-  }
+  const int32_t max_k = rbf_test::kFusedReduction.max_k;
+  for (int32_t k = max_k - 1000; k <= max_k; ++k) rbf_test::add_interval_end(-k, args, rbf_test::kFusedReduction);
   for (int j = 0; j < 500; ++j) {
     for (double y : {1.0 + std::ldexp(j, -52), 1.0 - std::ldexp(j + 1, -53)}) {
       const double x = rbf_test::log_of_midpoint_above(y);

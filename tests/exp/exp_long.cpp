@@ -75,32 +75,30 @@ int main(int argc, char** argv) {
   Tally tallies[kFamilies + 3];
   const uint64_t per_family = total / (kFamilies + 1);
   const uint64_t chunks_per_family = (per_family + kChunk - 1) / kChunk;
-  constexpr int32_t kMaxK = 4403800;
+  // Then the interval ends of each reduction, kPerChunkK values of k a job.
   constexpr int32_t kPerChunkK = 4096;
-  const uint64_t end_chunks = (2 * kMaxK + 1 + kPerChunkK - 1) / kPerChunkK;
-  const uint64_t fused_end_chunks = (2 * rbf_test::kMaxFusedK + 1 + kPerChunkK - 1) / kPerChunkK;
-  const uint64_t random_jobs = chunks_per_family * (kFamilies + 1);
-  const uint64_t jobs = random_jobs + end_chunks + fused_end_chunks;
+  const rbf_test::ReductionSteps reductions[2] = {rbf_test::kReduction, rbf_test::kFusedReduction};
+  uint64_t first_job[3];
+  first_job[0] = chunks_per_family * (kFamilies + 1);
+  for (int r = 0; r < 2; ++r) {
+    first_job[r + 1] = first_job[r] + (2 * reductions[r].max_k + 1 + kPerChunkK - 1) / kPerChunkK;
+  }
+  const uint64_t jobs = first_job[2];
   std::atomic<uint64_t> next{0};
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
     pool.emplace_back([&] {
       rbf_test::mpfr_exp_init();  // MPFR's exponent range is per thread
       for (uint64_t job; (job = next++) < jobs;) {
-        if (job >= random_jobs + end_chunks) {
-          const int32_t k0 = -rbf_test::kMaxFusedK + static_cast<int32_t>(job - random_jobs - end_chunks) * kPerChunkK;
+        if (job >= first_job[0]) {
+          const int r = job >= first_job[1] ? 1 : 0;
+          const int32_t max_k = reductions[r].max_k;
+          const int32_t k0 = -max_k + static_cast<int32_t>(job - first_job[r]) * kPerChunkK;
           std::vector<double> args;
-          for (int32_t k = k0; k < k0 + kPerChunkK && k <= rbf_test::kMaxFusedK; ++k) {
-            rbf_test::add_fused_interval_end(k, args);
+          for (int32_t k = k0; k < k0 + kPerChunkK && k <= max_k; ++k) {
+            rbf_test::add_interval_end(k, args, reductions[r]);
           }
-          check(args, tallies[kFamilies + 2]);
-          continue;
-        }
-        if (job >= random_jobs) {
-          const int32_t k0 = -kMaxK + static_cast<int32_t>(job - random_jobs) * kPerChunkK;
-          std::vector<double> args;
-          for (int32_t k = k0; k < k0 + kPerChunkK && k <= kMaxK; ++k) rbf_test::add_interval_end(k, args);
-          check(args, tallies[kFamilies + 1]);
+          check(args, tallies[kFamilies + 1 + r]);
           continue;
         }
         const int family = static_cast<int>(job / chunks_per_family);

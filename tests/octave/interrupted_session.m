@@ -20,8 +20,8 @@ function result = interrupted_session(calls, delay)
   % 8 MB result is made before the work and must not be kept); rbfeval of
   % 4e7 centers whose kernel values are all subnormal, glibc's slow exp path
   % (about 40 ns each, 1.6 s in one pass over its 640 MB; the correctly
-  % rounded exp takes about 7 ns each there, 0.3 s, so its signal comes 0.1
-  % s into the call, or DELAY, if shorter).
+  % rounded exp takes about 7 ns each there, 0.3 s, so its signal comes
+  % 0.1 s into the call, or DELAY, if shorter).
   % rbfgram's long calls, each with the arrays it needs, made before its
   % calls and cleared after them: a kernel vector (one column of 10^8 rows,
   % 1.6 GB of points, about 1 s: only chunks within the column can stop
