@@ -56,14 +56,16 @@ inline const char* family_name(Family f) {
   return "";
 }
 
-// The two reductions, x = k step + r: by ln2/4096 (both paths), and by
-// ln2/256 (the fused fast path); max_k bounds |k| over the exp's range.
+// The three reductions, x = k step + r: by ln2/4096 (both paths), by
+// ln2/256 (the fused fast path) and by ln2/1024 (the quick path); max_k
+// bounds |k| over the exp's range.
 struct ReductionSteps {
   double step;
   int32_t max_k;
 };
 constexpr ReductionSteps kReduction{0x1.62e42fefa39efp-13, 4403800};
 constexpr ReductionSteps kFusedReduction{0x1.62e42fefa39efp-9, 275200};
+constexpr ReductionSteps kQuickReduction{0x1.62e42fefa39efp-11, 1100800};
 
 // The arguments whose reduction interval ends near x0 = (k + 1/2) step:
 // x0 to within an ulp or two, and 8 ulps either side, so the exact end is in.
@@ -122,6 +124,7 @@ inline std::vector<double> threshold_arguments(int ulps) {
       0x1.62e42fefa39efp-1, -0x1.62e42fefa39efp-1,    // ln2/2 and k = +-2048
       0x1.62e42fefa39efp+0, -0x1.62e42fefa39efp+0,    // ln2
       1.0, -1.0, 40.0, -40.0, 0x1.fffffffffffffp+1023, -0x1.fffffffffffffp+1023,
+      664.0, -664.0,  // the quick path's range ends
   };
   std::vector<double> out;
   for (double c : centers) {

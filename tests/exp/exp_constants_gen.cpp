@@ -4,7 +4,9 @@
 //   exp_constants_gen > kernel/rbf_exp_constants.inc
 #include <mpfr.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -71,18 +73,43 @@ void print_fine_table() {
   mpfr_clear(v);
 }
 
-// The fused fast path's polynomial, exp(r) - 1 - r ~ r^2 P(r) with P(r) =
-// c2 + c3 r + c4 r^2 + c5 r^3: doubles found by tests/exp/fused_poly_remez.py,
-// and a bound of e(r) = exp(r) - 1 - r - r^2 P(r) over |r| <= h = ln2/512 (1 +
-// 2^-30), which holds every |rh|: the largest |e| on a grid of 2^16 steps,
-// plus half a step times a bound of |e'| by its coefficients.
-void print_fused_polynomial() {
-  const double c[4] = {0x1.fffffffffffdcp-2, 0x1.55555555555f3p-3, 0x1.55555739e3cb2p-5,
-                       0x1.11110cb8557a6p-7};
+// 2^(j/1024) for j = 0..1023 for the quick path: T0 = the nearest double,
+// as the bits that give T0 2^e once (k << 42) is added to them (k = 1024 e +
+// j, so that adds e 2^52 + j 2^42), and R = (2^(j/1024) - T0)/T0, rounded.
+void print_quick_table() {
+  std::printf("\n// 2^(j/1024) = T0 (1 + R) for j = 0..1023: T0's bits minus j 2^42, and R\n"
+              "constexpr uint64_t kExp2QuickBits[1024] = {\n");
+  mpfr_t v, rest;
+  mpfr_inits2(kPrec, v, rest, static_cast<mpfr_ptr>(nullptr));
+  double ratio[1024];
+  for (int j = 0; j < 1024; ++j) {
+    mpfr_set_si(v, j, MPFR_RNDN);
+    mpfr_div_2si(v, v, 10, MPFR_RNDN);
+    mpfr_exp2(v, v, MPFR_RNDN);
+    const double t0 = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_sub_d(rest, v, t0, MPFR_RNDN);
+    mpfr_div_d(rest, rest, t0, MPFR_RNDN);
+    ratio[j] = mpfr_get_d(rest, MPFR_RNDN);
+    uint64_t bits;
+    std::memcpy(&bits, &t0, sizeof bits);
+    std::printf("    0x%016llxu,\n", static_cast<unsigned long long>(bits - (static_cast<uint64_t>(j) << 42)));
+  }
+  std::printf("};\nconstexpr double kExp2QuickRatio[1024] = {\n");
+  for (int j = 0; j < 1024; ++j) std::printf("    %a,\n", ratio[j]);
+  std::printf("};\n");
+  mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
+}
+
+// A path's polynomial, exp(r) - 1 - r ~ r^2 P(r) with P(r) = c2 + c3 r + ...
+// (count coefficients): doubles found by tests/exp/fused_poly_remez.py, and
+// a bound of e(r) = exp(r) - 1 - r - r^2 P(r) over |r| <= h = ln2/2^(shift+1)
+// (1 + 2^-30), which holds every |rh|: the largest |e| on a grid of 2^16
+// steps, plus half a step times a bound of |e'| by its coefficients.
+void print_polynomial(const char* name, const double* c, int count, int shift, const char* comment) {
   mpfr_t h, r, e, p, largest, slope, t;
   mpfr_inits2(kPrec, h, r, e, p, largest, slope, t, static_cast<mpfr_ptr>(nullptr));
   mpfr_const_log2(h, MPFR_RNDU);
-  mpfr_div_2ui(h, h, 9, MPFR_RNDU);
+  mpfr_div_2ui(h, h, shift + 1, MPFR_RNDU);
   mpfr_set_ui(t, 1, MPFR_RNDN);
   mpfr_div_2ui(t, t, 30, MPFR_RNDN);
   mpfr_add_ui(t, t, 1, MPFR_RNDN);
@@ -92,8 +119,8 @@ void print_fused_polynomial() {
   for (int i = 0; i <= kSteps; ++i) {
     mpfr_mul_si(r, h, 2 * i - kSteps, MPFR_RNDN);
     mpfr_div_2ui(r, r, 16, MPFR_RNDN);  // -h + 2 h i / 2^16
-    mpfr_set_d(p, c[3], MPFR_RNDN);
-    for (int k = 2; k >= 0; --k) {
+    mpfr_set_d(p, c[count - 1], MPFR_RNDN);
+    for (int k = count - 2; k >= 0; --k) {
       mpfr_mul(p, p, r, MPFR_RNDN);
       mpfr_add_d(p, p, c[k], MPFR_RNDN);
     }
@@ -106,12 +133,13 @@ void print_fused_polynomial() {
     mpfr_abs(e, e, MPFR_RNDN);
     if (mpfr_cmp(e, largest) > 0) mpfr_set(largest, e, MPFR_RNDN);
   }
-  // e'(r) = sum over k = 1..4 of (1/k! - (k+1) c(k+1)) r^k, plus the
-  // series' terms r^k/k! for k >= 5, at most exp(h) - (1 + h + ... + h^4/4!).
+  // e'(r) = sum over k = 1..count of (1/k! - (k+1) c(k+1)) r^k, plus the
+  // series' terms r^k/k! for k > count, at most exp(h) - (1 + h + ... +
+  // h^count/count!).
   mpfr_exp(slope, h, MPFR_RNDU);
   mpfr_set_ui(p, 1, MPFR_RNDN);  // h^k / k!, exact to the precision
   mpfr_sub(slope, slope, p, MPFR_RNDU);
-  for (int k = 1; k <= 4; ++k) {
+  for (int k = 1; k <= count; ++k) {
     mpfr_mul(p, p, h, MPFR_RNDN);
     mpfr_div_ui(p, p, k, MPFR_RNDN);
     mpfr_sub(slope, slope, p, MPFR_RNDU);
@@ -126,11 +154,44 @@ void print_fused_polynomial() {
   mpfr_add(largest, largest, slope, MPFR_RNDU);
   mpfr_log2(largest, largest, MPFR_RNDU);
   mpfr_log2(h, h, MPFR_RNDU);
-  std::printf("\nconstexpr double kFusedPoly[4] = {%a, %a, %a, %a};  // c2..c5 (the fused fast path)\n", c[0],
-              c[1], c[2], c[3]);
-  std::printf("// |exp(r) - 1 - r - r^2 (c2 + c3 r + c4 r^2 + c5 r^3)| < 2^%.2f for |r| <= 2^%.3f\n",
-              mpfr_get_d(largest, MPFR_RNDU) + 0.005, mpfr_get_d(h, MPFR_RNDU) + 0.0005);
+  std::printf("\nconstexpr double %s[%d] = {", name, count);
+  for (int k = 0; k < count; ++k) std::printf("%s%a", k == 0 ? "" : ", ", c[k]);
+  std::printf("};  // c2..c%d (%s)\n// |exp(r) - 1 - r - r^2 (c2 + c3 r", count + 1, comment);
+  for (int k = 2; k < count; ++k) std::printf(" + c%d r^%d", k + 2, k);
+  std::printf(")| < 2^%.2f for |r| <= 2^%.3f\n", mpfr_get_d(largest, MPFR_RNDU) + 0.005,
+              mpfr_get_d(h, MPFR_RNDU) + 0.0005);
   mpfr_clears(h, r, e, p, largest, slope, t, static_cast<mpfr_ptr>(nullptr));
+}
+
+// A reduction step ln2/2^shift to bits bits (k * it is exact for |k| <
+// 2^(53 - bits)), the rounded remainder, and the bound of what is left.
+void print_step(const char* prefix, int shift, int bits, const char* comment) {
+  mpfr_t step, rest, t;
+  mpfr_inits2(kPrec, step, rest, t, static_cast<mpfr_ptr>(nullptr));
+  mpfr_const_log2(step, MPFR_RNDN);
+  mpfr_div_2ui(step, step, shift, MPFR_RNDN);
+  const double head = round_to_bits(step, bits);
+  mpfr_sub_d(rest, step, head, MPFR_RNDN);
+  const double tail = mpfr_get_d(rest, MPFR_RNDN);
+  mpfr_sub_d(rest, rest, tail, MPFR_RNDN);
+  mpfr_ui_div(t, 1, step, MPFR_RNDN);
+  const int steps = 1 << shift;
+  char name[64], what[128];
+  std::printf("\n");
+  std::snprintf(name, sizeof name, "k%sStepsPerUnit", prefix);
+  std::snprintf(what, sizeof what, "%d/ln2 (%s)", steps, comment);
+  print_double(name, mpfr_get_d(t, MPFR_RNDN), what);
+  std::snprintf(name, sizeof name, "k%sStep", prefix);
+  std::snprintf(what, sizeof what, "ln2/%d, first %d bits", steps, bits);
+  print_double(name, head, what);
+  std::snprintf(name, sizeof name, "k%sStepTail", prefix);
+  std::snprintf(what, sizeof what, "ln2/%d - k%sStep, rounded", steps, prefix);
+  print_double(name, tail, what);
+  mpfr_abs(rest, rest, MPFR_RNDN);
+  mpfr_log2(rest, rest, MPFR_RNDU);
+  std::printf("// |ln2/%d - k%sStep - k%sStepTail| < 2^%.2f\n", steps, prefix, prefix,
+              mpfr_get_d(rest, MPFR_RNDU) + 0.005);
+  mpfr_clears(step, rest, t, static_cast<mpfr_ptr>(nullptr));
 }
 
 }  // namespace
@@ -164,22 +225,10 @@ int main() {
   print_double("kStep4", piece[3], "the rest, rounded");
   print_double("kStepFastTail", fast_tail, "ln2/4096 - kStep1 - kStep2, rounded");
 
-  // The fused fast path's reduction step ln2/256: 34 bits (k * it is exact
-  // for |k| < 2^19), the rounded remainder, and the bound of what is left.
-  mpfr_const_log2(step, MPFR_RNDN);
-  mpfr_div_2ui(step, step, 8, MPFR_RNDN);
-  const double fused_step = round_to_bits(step, 34);
-  mpfr_sub_d(rest, step, fused_step, MPFR_RNDN);
-  const double fused_tail = mpfr_get_d(rest, MPFR_RNDN);
-  mpfr_sub_d(rest, rest, fused_tail, MPFR_RNDN);
-  mpfr_ui_div(t, 1, step, MPFR_RNDN);
-  std::printf("\n");
-  print_double("kFusedStepsPerUnit", mpfr_get_d(t, MPFR_RNDN), "256/ln2 (the fused fast path)");
-  print_double("kFusedStep", fused_step, "ln2/256, first 34 bits");
-  print_double("kFusedStepTail", fused_tail, "ln2/256 - kFusedStep, rounded");
-  mpfr_abs(rest, rest, MPFR_RNDN);
-  mpfr_log2(rest, rest, MPFR_RNDU);
-  std::printf("// |ln2/256 - kFusedStep - kFusedStepTail| < 2^%.2f\n", mpfr_get_d(rest, MPFR_RNDU) + 0.005);
+  // The fused fast path's reduction step ln2/256 (|k| < 2^18.1), the quick
+  // path's ln2/1024 (|k| < 2^20 where it runs).
+  print_step("Fused", 8, 34, "the fused fast path");
+  print_step("Quick", 10, 33, "the quick path");
 
   // Taylor coefficients 1/n!: n = 3, 4 as double-doubles, 5..8 as doubles.
   std::printf("\n");
@@ -197,7 +246,11 @@ int main() {
     }
   }
 
-  print_fused_polynomial();
+  const double fused_poly[4] = {0x1.fffffffffffdcp-2, 0x1.55555555555f3p-3, 0x1.55555739e3cb2p-5,
+                                0x1.11110cb8557a6p-7};
+  print_polynomial("kFusedPoly", fused_poly, 4, 8, "the fused fast path");
+  const double quick_poly[3] = {0x1p-1, 0x1.55555571d6abap-3, 0x1.5555556b32d7cp-5};
+  print_polynomial("kQuickPoly", quick_poly, 3, 10, "the quick path");
 
   // Thresholds. Overflow: exp(x) rounds to +inf iff exp(x) >= (2 - 2^-53) 2^1023,
   // i.e. x >= log of that; the largest finite-result argument is the double below.
@@ -224,6 +277,7 @@ int main() {
   print_table("kExp2High", 6, "2^(i/64) for i = 0..63, as three doubles");
   print_table("kExp2Low", 12, "2^(i/4096) for i = 0..63, as three doubles");
   print_fine_table();
+  print_quick_table();
   mpfr_clears(step, rest, t, static_cast<mpfr_ptr>(nullptr));
   return 0;
 }

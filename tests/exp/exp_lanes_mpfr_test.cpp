@@ -3,7 +3,7 @@
 // scalar exp each path calls for those (with an FMA, the fused fast path), against
 // MPFR, on the short run's families: random arguments of every family, near
 // midpoints (where the lanes' rounding test fails and the scalar function
-// takes over), every threshold, reduction interval ends (of both
+// takes over), every threshold, reduction interval ends (of all three
 // reductions), the hardest tiny arguments.
 #include <gtest/gtest.h>
 
@@ -37,6 +37,7 @@ std::vector<double> short_run_arguments() {
   args.insert(args.end(), thresholds.begin(), thresholds.end());
   for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args);
   for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kFusedReduction);
+  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kQuickReduction);
   // and the last thousand below 0 (above it the range ends near k = 262 144)
   const int32_t max_k = rbf_test::kFusedReduction.max_k;
   for (int32_t k = max_k - 1000; k <= max_k; ++k) rbf_test::add_interval_end(-k, args, rbf_test::kFusedReduction);

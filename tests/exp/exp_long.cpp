@@ -1,8 +1,8 @@
 // The long run of the correctly rounded exp against MPFR (`make exp-long`):
 // COUNT random arguments (default 10^9) spread over the random families and
 // the constructed near-midpoint arguments, then the ends of every reduction
-// interval, (k + 1/2) ln2/4096 and (k + 1/2) ln2/256 (the fused fast path's)
-// +- 8 ulps for every k, on THREADS threads. Each argument goes through the
+// interval, (k + 1/2) ln2/4096, (k + 1/2) ln2/256 (the fused fast path's) and
+// (k + 1/2) ln2/1024 (the quick path's) +- 8 ulps for every k, on THREADS threads. Each argument goes through the
 // scalar function and through every lane path this CPU runs, its blocks
 // and its scalar exp (a kernel built with the correctly rounded exp, this
 // build's own or the one beside it). Prints each family's count and
@@ -70,20 +70,22 @@ int main(int argc, char** argv) {
   rbf_test::mpfr_exp_init();
   constexpr uint64_t kChunk = 1 << 16;
   constexpr int kFamilies = sizeof(rbf_test::kRandomFamilies) / sizeof(rbf_test::kRandomFamilies[0]);
-  // Family kFamilies is the near-midpoint one, kFamilies + 1 the interval ends
-  // of every k, kFamilies + 2 those of the fused fast path's reduction.
-  Tally tallies[kFamilies + 3];
+  // Family kFamilies is the near-midpoint one, kFamilies + 1 + r the interval
+  // ends of every k of reduction r.
+  const rbf_test::ReductionSteps reductions[] = {rbf_test::kReduction, rbf_test::kFusedReduction,
+                                                 rbf_test::kQuickReduction};
+  constexpr int kReductions = sizeof reductions / sizeof reductions[0];
+  Tally tallies[kFamilies + 1 + kReductions];
   const uint64_t per_family = total / (kFamilies + 1);
   const uint64_t chunks_per_family = (per_family + kChunk - 1) / kChunk;
   // Then the interval ends of each reduction, kPerChunkK values of k a job.
   constexpr int32_t kPerChunkK = 4096;
-  const rbf_test::ReductionSteps reductions[2] = {rbf_test::kReduction, rbf_test::kFusedReduction};
-  uint64_t first_job[3];
+  uint64_t first_job[kReductions + 1];
   first_job[0] = chunks_per_family * (kFamilies + 1);
-  for (int r = 0; r < 2; ++r) {
+  for (int r = 0; r < kReductions; ++r) {
     first_job[r + 1] = first_job[r] + (2 * reductions[r].max_k + 1 + kPerChunkK - 1) / kPerChunkK;
   }
-  const uint64_t jobs = first_job[2];
+  const uint64_t jobs = first_job[kReductions];
   std::atomic<uint64_t> next{0};
   std::vector<std::thread> pool;
   for (unsigned t = 0; t < threads; ++t) {
@@ -91,7 +93,8 @@ int main(int argc, char** argv) {
       rbf_test::mpfr_exp_init();  // MPFR's exponent range is per thread
       for (uint64_t job; (job = next++) < jobs;) {
         if (job >= first_job[0]) {
-          const int r = job >= first_job[1] ? 1 : 0;
+          int r = 0;
+          while (job >= first_job[r + 1]) ++r;
           const int32_t max_k = reductions[r].max_k;
           const int32_t k0 = -max_k + static_cast<int32_t>(job - first_job[r]) * kPerChunkK;
           std::vector<double> args;
@@ -113,11 +116,12 @@ int main(int argc, char** argv) {
   }
   for (std::thread& t : pool) t.join();
   uint64_t count = 0, mismatches = 0;
-  for (int f = 0; f < kFamilies + 3; ++f) {
-    const char* name = f < kFamilies       ? rbf_test::family_name(rbf_test::kRandomFamilies[f])
-                       : f == kFamilies     ? "near midpoints (constructed)"
-                       : f == kFamilies + 1 ? "every reduction interval's ends"
-                                            : "every fused reduction's ends";
+  const char* reduction_names[kReductions] = {"every reduction interval's ends", "every fused reduction's ends",
+                                              "every quick reduction's ends"};
+  for (int f = 0; f < kFamilies + 1 + kReductions; ++f) {
+    const char* name = f < kFamilies   ? rbf_test::family_name(rbf_test::kRandomFamilies[f])
+                       : f == kFamilies ? "near midpoints (constructed)"
+                                        : reduction_names[f - kFamilies - 1];
     std::printf("%-34s %12" PRIu64 " arguments %8" PRIu64 " mismatches\n", name, tallies[f].count.load(),
                 tallies[f].mismatches.load());
     count += tallies[f].count;

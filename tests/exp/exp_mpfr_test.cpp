@@ -108,6 +108,33 @@ TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
   EXPECT_LT(worst[1], -126.5);
 }
 
+// The quick path's test holds what it must (doc/exp.md, "Quick path"): the
+// error of scale + yl plus the largest rounding of yl -+ eps, half an ulp of
+// |yl| + eps, is below eps; the proof bounds their sum by 0.739 eps.
+TEST_F(ExpMpfr, QuickPathTestHoldsItsErrors) {
+  std::vector<double> args = rbf_test::near_midpoint_arguments(20000, 31);
+  uint64_t seed = 41;
+  for (rbf_test::Family f : rbf_test::kRandomFamilies) {
+    const std::vector<double> some = rbf_test::random_arguments(f, 20000, seed++);
+    args.insert(args.end(), some.begin(), some.end());
+  }
+  for (int32_t k = -2000; k <= 2000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kQuickReduction);
+  double worst = 0.0;
+  uint64_t tried = 0;
+  for (double x : args) {
+    if (!(std::fabs(x) < fused_copy::kQuickRange)) continue;
+    ++tried;
+    const fused_copy::QuickValue v = fused_copy::quick_value(x);
+    const double reach = std::fabs(v.yl) + v.eps;
+    const double half_ulp = (std::nextafter(reach, HUGE_VAL) - reach) / 2;
+    worst = std::max(worst, rbf_test::error_in_units(x, v.scale, v.yl, v.eps) + half_ulp / v.eps);
+  }
+  std::printf("quick path on %llu arguments: error plus the test's rounding at most %.4f eps\n",
+              static_cast<unsigned long long>(tried), worst);
+  EXPECT_GT(tried, args.size() / 4);
+  EXPECT_LT(worst, 0.739);
+}
+
 TEST_F(ExpMpfr, MatchesNearMidpoints) {
   const std::vector<double> args = rbf_test::near_midpoint_arguments(300000, 7);
   expect_mpfr_bits(args, "near midpoints");

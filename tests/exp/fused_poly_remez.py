@@ -1,16 +1,20 @@
 #!/usr/bin/env python3
-"""The fused fast path's polynomial: exp(r) ~ 1 + r + r^2 (c2 + c3 r + c4 r^2
-+ c5 r^3) for |r| <= ln2/512 (with room), the c_k doubles of least absolute
-error, found by Remez exchanges with mpmath: all four first, then c2 rounded
-to a double and the other three found again for it, and so on. Run by hand;
-exp_constants_gen.cpp holds its output and bounds the error of those
-doubles with MPFR, so nothing here needs to be trusted.
-  python3 tests/exp/fused_poly_remez.py
+"""The polynomials of the paths with fused steps: exp(r) ~ 1 + r + r^2 (c2 +
+c3 r + ... + cn r^(n-2)) for |r| <= ln2/(2 rows) (with room), the c_k doubles
+of least absolute error, found by Remez exchanges with mpmath: all of them
+first, then c2 rounded to a double and the others found again for it, and
+so on. Run by hand; exp_constants_gen.cpp holds its output and bounds the
+error of those doubles with MPFR, so nothing here needs to be trusted.
+  python3 tests/exp/fused_poly_remez.py 256 5    (the fused fast path: c2..c5)
+  python3 tests/exp/fused_poly_remez.py 1024 4   (the quick path: c2..c4)
 """
+import sys
+
 import mpmath as mp
 
 mp.mp.dps = 50
-H = mp.log(2) / 512 * (1 + mp.mpf(2) ** -30)
+ROWS, HIGHEST = int(sys.argv[1]), int(sys.argv[2])
+H = mp.log(2) / (2 * ROWS) * (1 + mp.mpf(2) ** -30)
 GRID = 1600
 
 
@@ -61,7 +65,7 @@ def best(fixed, powers):
 
 
 fixed = [(0, mp.mpf(1)), (1, mp.mpf(1))]
-powers = [2, 3, 4, 5]
+powers = list(range(2, HIGHEST + 1))
 while powers:
     fixed.append((powers[0], mp.mpf(float(best(fixed, powers)[0]))))
     powers = powers[1:]

@@ -90,6 +90,27 @@ inline double log2_relative_error(double x, double hi, double mid, double lo, in
   return result;
 }
 
+// |hi + lo - exp(x)| / unit, in MPFR's widest exponent range (restored after).
+inline double error_in_units(double x, double hi, double lo, double unit) {
+  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
+  mpfr_set_emin(mpfr_get_emin_min());
+  mpfr_set_emax(mpfr_get_emax_max());
+  mpfr_t want, got;
+  mpfr_inits2(400, want, got, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_d(want, x, MPFR_RNDN);
+  mpfr_exp(want, want, MPFR_RNDN);
+  mpfr_set_d(got, hi, MPFR_RNDN);
+  mpfr_add_d(got, got, lo, MPFR_RNDN);  // exact at 400 bits
+  mpfr_sub(got, got, want, MPFR_RNDN);
+  mpfr_abs(got, got, MPFR_RNDN);
+  mpfr_div_d(got, got, unit, MPFR_RNDN);
+  const double result = mpfr_get_d(got, MPFR_RNDU);
+  mpfr_clears(want, got, static_cast<mpfr_ptr>(nullptr));
+  mpfr_set_emin(emin);
+  mpfr_set_emax(emax);
+  return result;
+}
+
 // The double nearest to log(y + ulp(y)/2): an argument whose exp lies within
 // about |x| 2^-53 relative of the midpoint above y (for normal y > 0).
 inline double log_of_midpoint_above(double y) {
