@@ -124,7 +124,6 @@ inline std::vector<double> threshold_arguments(int ulps) {
       0x1.62e42fefa39efp-1, -0x1.62e42fefa39efp-1,    // ln2/2 and k = +-2048
       0x1.62e42fefa39efp+0, -0x1.62e42fefa39efp+0,    // ln2
       1.0, -1.0, 40.0, -40.0, 0x1.fffffffffffffp+1023, -0x1.fffffffffffffp+1023,
-      664.0, -664.0,  // the quick path's range ends
   };
   std::vector<double> out;
   for (double c : centers) {

@@ -4,9 +4,7 @@
 //   exp_constants_gen > kernel/rbf_exp_constants.inc
 #include <mpfr.h>
 
-#include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -73,31 +71,31 @@ void print_fine_table() {
   mpfr_clear(v);
 }
 
-// 2^(j/1024) for j = 0..1023 for the quick path: T0 = the nearest double,
-// as the bits that give T0 2^e once (k << 42) is added to them (k = 1024 e +
-// j, so that adds e 2^52 + j 2^42), and R = (2^(j/1024) - T0)/T0, rounded.
-void print_quick_table() {
-  std::printf("\n// 2^(j/1024) = T0 (1 + R) for j = 0..1023: T0's bits minus j 2^42, and R\n"
-              "constexpr uint64_t kExp2QuickBits[1024] = {\n");
+// 2^(j/1024) = T0 (1 + R) for j = 0..1023, the quick path's tables: T0 the
+// nearest double, R = (2^(j/1024) - T0)/T0 rounded to a float (|R| <= 2^-53
+// needs no more: 12 KiB where doubles would take 16, which measured slower
+// where the table is cold).
+void print_quick_tables() {
+  double t0[1024];
+  float ratio[1024];
   mpfr_t v, rest;
   mpfr_inits2(kPrec, v, rest, static_cast<mpfr_ptr>(nullptr));
-  double ratio[1024];
   for (int j = 0; j < 1024; ++j) {
     mpfr_set_si(v, j, MPFR_RNDN);
     mpfr_div_2si(v, v, 10, MPFR_RNDN);
     mpfr_exp2(v, v, MPFR_RNDN);
-    const double t0 = mpfr_get_d(v, MPFR_RNDN);
-    mpfr_sub_d(rest, v, t0, MPFR_RNDN);
-    mpfr_div_d(rest, rest, t0, MPFR_RNDN);
-    ratio[j] = mpfr_get_d(rest, MPFR_RNDN);
-    uint64_t bits;
-    std::memcpy(&bits, &t0, sizeof bits);
-    std::printf("    0x%016llxu,\n", static_cast<unsigned long long>(bits - (static_cast<uint64_t>(j) << 42)));
+    t0[j] = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_sub_d(rest, v, t0[j], MPFR_RNDN);
+    mpfr_div_d(rest, rest, t0[j], MPFR_RNDN);
+    ratio[j] = mpfr_get_flt(rest, MPFR_RNDN);
   }
-  std::printf("};\nconstexpr double kExp2QuickRatio[1024] = {\n");
-  for (int j = 0; j < 1024; ++j) std::printf("    %a,\n", ratio[j]);
-  std::printf("};\n");
   mpfr_clears(v, rest, static_cast<mpfr_ptr>(nullptr));
+  std::printf("\n// 2^(j/1024) = T0 (1 + R) for j = 0..1023: T0, the nearest double\n"
+              "constexpr double kExp2Quick[1024] = {\n");
+  for (double t : t0) std::printf("    %a,\n", t);
+  std::printf("};\n// and R, rounded to a float\nconstexpr float kExp2QuickRatio[1024] = {\n");
+  for (float r : ratio) std::printf("    %af,\n", static_cast<double>(r));
+  std::printf("};\n");
 }
 
 // A path's polynomial, exp(r) - 1 - r ~ r^2 P(r) with P(r) = c2 + c3 r + ...
@@ -277,7 +275,7 @@ int main() {
   print_table("kExp2High", 6, "2^(i/64) for i = 0..63, as three doubles");
   print_table("kExp2Low", 12, "2^(i/4096) for i = 0..63, as three doubles");
   print_fine_table();
-  print_quick_table();
+  print_quick_tables();
   mpfr_clears(step, rest, t, static_cast<mpfr_ptr>(nullptr));
   return 0;
 }

@@ -90,8 +90,9 @@ inline double log2_relative_error(double x, double hi, double mid, double lo, in
   return result;
 }
 
-// |hi + lo - exp(x)| / unit, in MPFR's widest exponent range (restored after).
-inline double error_in_units(double x, double hi, double lo, double unit) {
+// |(hi + lo) 2^e - exp(x)| / (unit 2^e), in MPFR's widest exponent range
+// (restored after).
+inline double error_in_units(double x, double hi, double lo, double unit, int e) {
   const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
   mpfr_set_emin(mpfr_get_emin_min());
   mpfr_set_emax(mpfr_get_emax_max());
@@ -99,6 +100,7 @@ inline double error_in_units(double x, double hi, double lo, double unit) {
   mpfr_inits2(400, want, got, static_cast<mpfr_ptr>(nullptr));
   mpfr_set_d(want, x, MPFR_RNDN);
   mpfr_exp(want, want, MPFR_RNDN);
+  mpfr_div_2si(want, want, e, MPFR_RNDN);
   mpfr_set_d(got, hi, MPFR_RNDN);
   mpfr_add_d(got, got, lo, MPFR_RNDN);  // exact at 400 bits
   mpfr_sub(got, got, want, MPFR_RNDN);
