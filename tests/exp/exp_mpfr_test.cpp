@@ -13,8 +13,8 @@
 #include "rbf_compiler.h"
 #include "rbf_exp.h"
 
-// The fused fast path, as the lanes with an FMA compile it
-// (rbf_exp_fast.inc), here with std::fma (correctly rounded on every
+// The fused fast path and the quick path, as the lanes with an FMA compile
+// them (rbf_exp_fast.inc), here with std::fma (correctly rounded on every
 // platform, in software where the CPU has no FMA): the same numbers.
 namespace fused_copy {
 #include "rbf_exp_constants.inc"
@@ -66,16 +66,21 @@ TEST_F(ExpMpfr, MatchesOnEveryRandomFamily) {
   }
 }
 
-// Each path's unrounded value is within the error bound its rounding test
-// assumes (doc/exp.md): 2^-76.8 relative for the fast path, 2^-126.5 for the
-// accurate one. Prints the largest errors seen.
-TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
-  std::vector<double> args = rbf_test::near_midpoint_arguments(20000, 11);
-  uint64_t seed = 21;
+// 20 000 near-midpoint arguments and 20 000 of each random family.
+std::vector<double> bound_test_arguments(uint64_t near_seed, uint64_t seed) {
+  std::vector<double> args = rbf_test::near_midpoint_arguments(20000, near_seed);
   for (rbf_test::Family f : rbf_test::kRandomFamilies) {
     const std::vector<double> some = rbf_test::random_arguments(f, 20000, seed++);
     args.insert(args.end(), some.begin(), some.end());
   }
+  return args;
+}
+
+// Each path's unrounded value is within the error bound its rounding test
+// assumes (doc/exp.md): 2^-76.8 relative for the fast path, 2^-126.5 for the
+// accurate one. Prints the largest errors seen.
+TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
+  const std::vector<double> args = bound_test_arguments(11, 21);
   double worst[2] = {-1000.0, -1000.0};
   uint64_t tried = 0;
   for (double x : args) {
@@ -109,15 +114,10 @@ TEST_F(ExpMpfr, EachPathIsWithinItsErrorBound) {
 }
 
 // The quick path's test holds what it must (doc/exp.md, "Quick path"): the
-// error of scale + yl plus the largest rounding of yl -+ eps, half an ulp of
-// |yl| + eps, is below eps; the proof bounds their sum by 0.739 eps.
+// error of T0 + yl (times 2^e) plus the largest rounding of yl -+ eps, half
+// an ulp of |yl| + eps, is below eps; the proof bounds their sum by 0.739 eps.
 TEST_F(ExpMpfr, QuickPathTestHoldsItsErrors) {
-  std::vector<double> args = rbf_test::near_midpoint_arguments(20000, 31);
-  uint64_t seed = 41;
-  for (rbf_test::Family f : rbf_test::kRandomFamilies) {
-    const std::vector<double> some = rbf_test::random_arguments(f, 20000, seed++);
-    args.insert(args.end(), some.begin(), some.end());
-  }
+  std::vector<double> args = bound_test_arguments(31, 41);
   for (int32_t k = -2000; k <= 2000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kQuickReduction);
   double worst = 0.0;
   uint64_t tried = 0;

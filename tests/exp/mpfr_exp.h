@@ -62,55 +62,55 @@ inline double exp_hardness(double x) {
   return result;
 }
 
-// log2 of the relative error of (hi + mid + lo) 2^e as exp(x), in MPFR's
-// widest exponent range (restored after); -1000 when exact.
-inline double log2_relative_error(double x, double hi, double mid, double lo, int e) {
-  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-  mpfr_set_emin(mpfr_get_emin_min());
-  mpfr_set_emax(mpfr_get_emax_max());
-  mpfr_t want, got;
-  mpfr_inits2(400, want, got, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_d(want, x, MPFR_RNDN);
-  mpfr_exp(want, want, MPFR_RNDN);
-  mpfr_set_d(got, hi, MPFR_RNDN);
-  mpfr_add_d(got, got, mid, MPFR_RNDN);  // exact at 400 bits
-  mpfr_add_d(got, got, lo, MPFR_RNDN);
-  mpfr_mul_2si(got, got, e, MPFR_RNDN);
-  mpfr_sub(got, got, want, MPFR_RNDN);
-  mpfr_div(got, got, want, MPFR_RNDN);
-  double result = -1000.0;
-  if (!mpfr_zero_p(got)) {
-    long exponent;
-    const double mantissa = mpfr_get_d_2exp(&exponent, got, MPFR_RNDN);
-    result = static_cast<double>(exponent) + std::log2(std::fabs(mantissa));
+// The error of (hi + mid + lo) 2^e as exp(x) in MPFR's widest exponent range
+// (the caller's restored at the end): `error` holds the difference from
+// exp(x), `exact` exp(x), both to 400 bits.
+class ErrorOfParts {
+ public:
+  ErrorOfParts(double x, double hi, double mid, double lo, int e)
+      : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+    mpfr_set_emin(mpfr_get_emin_min());
+    mpfr_set_emax(mpfr_get_emax_max());
+    mpfr_inits2(400, exact, error, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_d(exact, x, MPFR_RNDN);
+    mpfr_exp(exact, exact, MPFR_RNDN);
+    mpfr_set_d(error, hi, MPFR_RNDN);
+    mpfr_add_d(error, error, mid, MPFR_RNDN);  // exact at 400 bits
+    mpfr_add_d(error, error, lo, MPFR_RNDN);
+    mpfr_mul_2si(error, error, e, MPFR_RNDN);
+    mpfr_sub(error, error, exact, MPFR_RNDN);
   }
-  mpfr_clears(want, got, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_emin(emin);
-  mpfr_set_emax(emax);
-  return result;
+  ~ErrorOfParts() {
+    mpfr_clears(exact, error, static_cast<mpfr_ptr>(nullptr));
+    mpfr_set_emin(emin_);
+    mpfr_set_emax(emax_);
+  }
+  ErrorOfParts(const ErrorOfParts&) = delete;
+  ErrorOfParts& operator=(const ErrorOfParts&) = delete;
+  mpfr_t exact, error;
+
+ private:
+  mpfr_exp_t emin_, emax_;
+};
+
+// log2 of the relative error of (hi + mid + lo) 2^e as exp(x); -1000 when
+// exact.
+inline double log2_relative_error(double x, double hi, double mid, double lo, int e) {
+  ErrorOfParts p(x, hi, mid, lo, e);
+  mpfr_div(p.error, p.error, p.exact, MPFR_RNDN);
+  if (mpfr_zero_p(p.error)) return -1000.0;
+  long exponent;
+  const double mantissa = mpfr_get_d_2exp(&exponent, p.error, MPFR_RNDN);
+  return static_cast<double>(exponent) + std::log2(std::fabs(mantissa));
 }
 
-// |(hi + lo) 2^e - exp(x)| / (unit 2^e), in MPFR's widest exponent range
-// (restored after).
+// |(hi + lo) 2^e - exp(x)| / (unit 2^e), rounded up.
 inline double error_in_units(double x, double hi, double lo, double unit, int e) {
-  const mpfr_exp_t emin = mpfr_get_emin(), emax = mpfr_get_emax();
-  mpfr_set_emin(mpfr_get_emin_min());
-  mpfr_set_emax(mpfr_get_emax_max());
-  mpfr_t want, got;
-  mpfr_inits2(400, want, got, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_d(want, x, MPFR_RNDN);
-  mpfr_exp(want, want, MPFR_RNDN);
-  mpfr_div_2si(want, want, e, MPFR_RNDN);
-  mpfr_set_d(got, hi, MPFR_RNDN);
-  mpfr_add_d(got, got, lo, MPFR_RNDN);  // exact at 400 bits
-  mpfr_sub(got, got, want, MPFR_RNDN);
-  mpfr_abs(got, got, MPFR_RNDN);
-  mpfr_div_d(got, got, unit, MPFR_RNDN);
-  const double result = mpfr_get_d(got, MPFR_RNDU);
-  mpfr_clears(want, got, static_cast<mpfr_ptr>(nullptr));
-  mpfr_set_emin(emin);
-  mpfr_set_emax(emax);
-  return result;
+  ErrorOfParts p(x, hi, lo, 0.0, e);
+  mpfr_abs(p.error, p.error, MPFR_RNDN);
+  mpfr_div_d(p.error, p.error, unit, MPFR_RNDN);
+  mpfr_div_2si(p.error, p.error, e, MPFR_RNDN);
+  return mpfr_get_d(p.error, MPFR_RNDU);
 }
 
 // The double nearest to log(y + ulp(y)/2): an argument whose exp lies within
