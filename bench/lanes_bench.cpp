@@ -9,7 +9,11 @@
 // the crossovers it prints: for each d, the fewest centers from which
 // AVX-512 measured no slower on every longer row up to 200 (within `slack`,
 // the noise of the machine); rows of 1..200 centers, in a table of groups of
-// rows (the slowest ratio in each).
+// rows (the slowest ratio in each). The calls cycle through kPoints points,
+// so that no row's time rests on whether the few arguments it leaves to the
+// scalar exp are ones its rounding test cannot decide (one such argument in
+// a short row's tail, called again and again, measured up to 1.2 times the
+// row's time).
 //   rbf_lanes_bench [rounds] [slack]
 #include <algorithm>
 #include <cmath>
@@ -35,17 +39,21 @@ struct Mode {
 
 const int32_t kCoordinates[] = {2, 3, 8, 16, 17, 32};
 constexpr int32_t kLongestRow = 200;
+constexpr int32_t kPoints = 64;
 const int32_t kLongRows[] = {400, 1000, 20000};  // beyond the crossover's range
 
 volatile double sink;
 
-// Time of `f` over enough calls of n centers for about 5 10^4 kernel values.
+// Time of `f` over enough calls of n centers for about 5 10^4 kernel values,
+// at the kPoints points of `points` in turn.
 double time_calls(ValueFn f, const std::vector<double>& w, const std::vector<double>& c,
-                  const std::vector<double>& x, int32_t d, int32_t n, double sigma) {
+                  const std::vector<double>& points, int32_t d, int32_t n, double sigma) {
   const int32_t calls = std::max<int32_t>(1, 50000 / n);
   return seconds([&] {
     double s = 0;
-    for (int32_t k = 0; k < calls; ++k) s = s + f(w.data(), c.data(), d, n, x.data(), sigma);
+    for (int32_t k = 0; k < calls; ++k) {
+      s = s + f(w.data(), c.data(), d, n, points.data() + static_cast<size_t>(k % kPoints) * d, sigma);
+    }
     sink = s;
   });
 }
@@ -94,7 +102,7 @@ int main(int argc, char** argv) {
       double ratio[kLongestRow + 4];
       for (int32_t i = 1; i <= kLongestRow + 3; ++i) {
         const int32_t n = i <= kLongestRow ? i : kLongRows[i - kLongestRow - 1];
-        std::vector<double> w(n), c(static_cast<size_t>(n) * d), x(d);
+        std::vector<double> w(n), c(static_cast<size_t>(n) * d), x(static_cast<size_t>(kPoints) * d);
         for (double& v : w) v = randn(rng);
         for (double& v : c) v = randn(rng);
         for (double& v : x) v = randn(rng);
