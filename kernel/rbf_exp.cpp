@@ -90,7 +90,7 @@ Triple accurate_value(double x, const Reduction& k) {
   const double rest = ((t.lo + v.lo) + quad.lo) + r.lo;
   const Triple exp_r = renormalize(one.hi, v.hi, rest);
 
-  return multiply(multiply(table_entry(kExp2High, k.high), table_entry(kExp2Low, k.low)), exp_r);
+  return multiply(multiply(table_entry(kExp2High, k.j >> 6), table_entry(kExp2Low, k.j & 63u)), exp_r);
 }
 
 double accurate_exp(double x, const Reduction& k) {
@@ -105,9 +105,9 @@ double accurate_exp(double x, const Reduction& k) {
     return (y.hi * power_of_two(e + 1074)) * 0x1p-1074;
   }
   if (round_sum(y.hi, y.mid, y.lo, 0.0, y.hi * kAccuratePathEps, result)) {
-    return scale_normal(result, e);
+    return scale_normal(result, k.exponent_bits);
   }
-  return scale_normal(y.hi + (y.mid + y.lo), e);  // not reached, as above
+  return scale_normal(y.hi + (y.mid + y.lo), k.exponent_bits);  // not reached, as above
 }
 
 // The accurate path alone after the shortcuts (for the tests, and for the

@@ -62,10 +62,12 @@ inline const char* family_name(Family f) {
 struct ReductionSteps {
   double step;
   int32_t max_k;
+  const char* name;
 };
-constexpr ReductionSteps kReduction{0x1.62e42fefa39efp-13, 4403800};
-constexpr ReductionSteps kFusedReduction{0x1.62e42fefa39efp-9, 275200};
-constexpr ReductionSteps kQuickReduction{0x1.62e42fefa39efp-11, 1100800};
+constexpr ReductionSteps kReduction{0x1.62e42fefa39efp-13, 4403800, "ln2/4096"};
+constexpr ReductionSteps kFusedReduction{0x1.62e42fefa39efp-9, 275200, "ln2/256"};
+constexpr ReductionSteps kQuickReduction{0x1.62e42fefa39efp-11, 1100800, "ln2/1024"};
+constexpr ReductionSteps kReductions[] = {kReduction, kFusedReduction, kQuickReduction};
 
 // The arguments whose reduction interval ends near x0 = (k + 1/2) step:
 // x0 to within an ulp or two, and 8 ulps either side, so the exact end is in.

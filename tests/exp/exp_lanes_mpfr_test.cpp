@@ -1,10 +1,10 @@
 // The correctly rounded exp as each lane path's blocks compute it (the fast
 // path in lanes, the lanes it cannot decide by the scalar function), and the
-// scalar exp each path calls for those (with an FMA, the fused fast path), against
-// MPFR, on the short run's families: random arguments of every family, near
-// midpoints (where the lanes' rounding test fails and the scalar function
-// takes over), every threshold, reduction interval ends (of all three
-// reductions), the hardest tiny arguments.
+// scalar exp each path calls for those (with an FMA, the quick path and the
+// fused fast path), against MPFR, on the short run's families: random
+// arguments of every family, near midpoints (where the lanes' rounding test
+// fails and the scalar function takes over), every threshold, reduction
+// interval ends (of all three reductions), the hardest tiny arguments.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -35,9 +35,9 @@ std::vector<double> short_run_arguments() {
   args.insert(args.end(), near.begin(), near.end());
   const std::vector<double> thresholds = rbf_test::threshold_arguments(64);
   args.insert(args.end(), thresholds.begin(), thresholds.end());
-  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args);
-  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kFusedReduction);
-  for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args, rbf_test::kQuickReduction);
+  for (const rbf_test::ReductionSteps& r : rbf_test::kReductions) {
+    for (int32_t k = -3000; k <= 3000; ++k) rbf_test::add_interval_end(k, args, r);
+  }
   // and the last thousand below 0 (above it the range ends near k = 262 144)
   const int32_t max_k = rbf_test::kFusedReduction.max_k;
   for (int32_t k = max_k - 1000; k <= max_k; ++k) rbf_test::add_interval_end(-k, args, rbf_test::kFusedReduction);

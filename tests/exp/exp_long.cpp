@@ -2,11 +2,11 @@
 // COUNT random arguments (default 10^9) spread over the random families and
 // the constructed near-midpoint arguments, then the ends of every reduction
 // interval, (k + 1/2) ln2/4096, (k + 1/2) ln2/256 (the fused fast path's) and
-// (k + 1/2) ln2/1024 (the quick path's) +- 8 ulps for every k, on THREADS threads. Each argument goes through the
-// scalar function and through every lane path this CPU runs, its blocks
-// and its scalar exp (a kernel built with the correctly rounded exp, this
-// build's own or the one beside it). Prints each family's count and
-// mismatches; fails on any mismatch.
+// (k + 1/2) ln2/1024 (the quick path's) +- 8 ulps for every k, on THREADS
+// threads. Each argument goes through the scalar function and through every
+// lane path this CPU runs, its blocks and its scalar exp (a kernel built with
+// the correctly rounded exp, this build's own or the one beside it). Prints
+// each family's count and mismatches; fails on any mismatch.
 //   rbf_exp_long [COUNT [THREADS]]
 #include <atomic>
 #include <cinttypes>
@@ -72,9 +72,8 @@ int main(int argc, char** argv) {
   constexpr int kFamilies = sizeof(rbf_test::kRandomFamilies) / sizeof(rbf_test::kRandomFamilies[0]);
   // Family kFamilies is the near-midpoint one, kFamilies + 1 + r the interval
   // ends of every k of reduction r.
-  const rbf_test::ReductionSteps reductions[] = {rbf_test::kReduction, rbf_test::kFusedReduction,
-                                                 rbf_test::kQuickReduction};
-  constexpr int kReductions = sizeof reductions / sizeof reductions[0];
+  const auto& reductions = rbf_test::kReductions;
+  constexpr int kReductions = sizeof rbf_test::kReductions / sizeof rbf_test::kReductions[0];
   Tally tallies[kFamilies + 1 + kReductions];
   const uint64_t per_family = total / (kFamilies + 1);
   const uint64_t chunks_per_family = (per_family + kChunk - 1) / kChunk;
@@ -116,12 +115,12 @@ int main(int argc, char** argv) {
   }
   for (std::thread& t : pool) t.join();
   uint64_t count = 0, mismatches = 0;
-  const char* reduction_names[kReductions] = {"every reduction interval's ends", "every fused reduction's ends",
-                                              "every quick reduction's ends"};
   for (int f = 0; f < kFamilies + 1 + kReductions; ++f) {
+    char ends[64];
+    if (f > kFamilies) std::snprintf(ends, sizeof ends, "every interval end, %s", reductions[f - kFamilies - 1].name);
     const char* name = f < kFamilies   ? rbf_test::family_name(rbf_test::kRandomFamilies[f])
                        : f == kFamilies ? "near midpoints (constructed)"
-                                        : reduction_names[f - kFamilies - 1];
+                                        : ends;
     std::printf("%-34s %12" PRIu64 " arguments %8" PRIu64 " mismatches\n", name, tallies[f].count.load(),
                 tallies[f].mismatches.load());
     count += tallies[f].count;

@@ -125,10 +125,9 @@ TEST_F(ExpMpfr, QuickPathTestHoldsItsErrors) {
     if (!fused_copy::in_fast_range(x)) continue;
     ++tried;
     const fused_copy::QuickValue v = fused_copy::quick_value(x);
-    const int e = std::ilogb(fused_copy::from_bits(fused_copy::to_bits(1.0) + v.exponent_bits));
     const double reach = std::fabs(v.yl) + v.eps;
     const double half_ulp = (std::nextafter(reach, HUGE_VAL) - reach) / 2;
-    worst = std::max(worst, rbf_test::error_in_units(x, v.t0, v.yl, v.eps, e) + half_ulp / v.eps);
+    worst = std::max(worst, rbf_test::error_in_units(x, v.t0, v.yl, v.eps, v.k.e) + half_ulp / v.eps);
   }
   std::printf("quick path on %llu arguments: error plus the test's rounding at most %.4f eps\n",
               static_cast<unsigned long long>(tried), worst);
