@@ -1,7 +1,7 @@
 function outdir = rbfbuild(outdir, sourcedir, varargin)
 % RBFBUILD  Build the rbfkernels plug-ins (rbfpair, rbfeval and the others).
-%   RBFBUILD builds the plug-ins listed in build-settings.txt beside this
-%   file (see also that file) for the running host, GNU Octave
+%   RBFBUILD builds the plug-ins declared in gateways/ (gateways/*.decl) beside this
+%   file, with the flags of build-settings.txt, for the running host, GNU Octave
 %   (mkoctfile --mex) or MATLAB (mex -R2018a), into build/octave or
 %   build/matlab beside this file, and copies their help files beside them.
 %   RBFBUILD(OUTDIR) builds into OUTDIR instead (created when missing).
@@ -31,7 +31,7 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
 %     rbfbuild:sourcedir            SOURCEDIR lacks build-settings.txt or its
 %                                   gateways/ or kernel/ folder (checked before
 %                                   OUTDIR is created)
-%     rbfbuild:settings             build-settings.txt lists no plug-in
+%     rbfbuild:settings             SOURCEDIR's gateways/ declares no plug-in
 %     rbfbuild:badOption            options other than 'exp', 'platform' or
 %                                   'exp', 'correctly_rounded'
 %     rbfbuild:outdir               OUTDIR cannot be created or written
@@ -262,7 +262,7 @@ function write_identity(file, sourcedir, plugins, exp_mode)
 end
 
 function settings = read_settings(sourcedir)
-  % build-settings.txt: one `key: value` a line; the plug-ins one a line.
+  % build-settings.txt: one `key: value` a line.
   file = fullfile(sourcedir, 'build-settings.txt');
   for part = {'build-settings.txt', 'gateways', 'kernel'}
     if ~exist(fullfile(sourcedir, part{1}), 'file')
@@ -273,13 +273,16 @@ function settings = read_settings(sourcedir)
   pairs = regexp(text, '^([a-z-]+):[ \t]*([^\r\n]*)', 'tokens', 'lineanchors');
   keys = cellfun(@(p) p{1}, pairs, 'UniformOutput', false);
   values = cellfun(@(p) strtrim(p{2}), pairs, 'UniformOutput', false);
-  settings = struct('plugins', {values(strcmp(keys, 'plugin'))}, ...
+  % The plug-ins are their declarations, gateways/<name>.decl, by name.
+  declared = dir(fullfile(sourcedir, 'gateways', '*.decl'));
+  plugins = sort(regexprep({declared.name}, '[.]decl$', ''));
+  settings = struct('plugins', {plugins}, ...
                     'info_plugins', {values(strcmp(keys, 'info-plugin'))}, ...
                     'octave_helpers', {values(strcmp(keys, 'octave-helper'))});
   for k = find(~ismember(keys, {'plugin', 'info-plugin', 'octave-helper'}))
     settings.(strrep(keys{k}, '-', '_')) = values{k};
   end
   if isempty(settings.plugins)
-    error('rbfbuild:settings', 'rbfbuild: %s lists no plug-in', file);
+    error('rbfbuild:settings', 'rbfbuild: %s declares no plug-in (gateways/<name>.decl)', sourcedir);
   end
 end

@@ -1,6 +1,7 @@
-# Reads build-settings.txt (the plug-ins, the exactness flags, the export
-# lists) into variables of the caller's scope:
-#   RBF_PLUGINS                                 the plug-ins' names, in order
+# Reads build-settings.txt (the exactness flags, the export lists) and the
+# plug-ins' declarations beside it (gateways/<name>.decl, one a plug-in) into
+# variables of the caller's scope:
+#   RBF_PLUGINS                                 the declared plug-ins, by name
 #   RBF_INFO_PLUGINS                            the plug-in that describes the build
 #   RBF_BUILT_PLUGINS                           both, all a build makes
 #   RBF_OCTAVE_HELPERS                          Octave's helpers (.m files)
@@ -21,7 +22,8 @@ function(rbf_read_build_settings settings_file path_prefix)
     separate_arguments(words UNIX_COMMAND "${CMAKE_MATCH_2}")
     string(TOUPPER "${key}" upper)
     if(key STREQUAL "plugin")
-      list(APPEND plugins ${words})
+      message(FATAL_ERROR "${settings_file}: 'plugin: ${CMAKE_MATCH_2}': a plug-in is declared by "
+                          "its gateways/<name>.decl, not listed here")
     elseif(key STREQUAL "info-plugin")
       list(APPEND info ${words})
     elseif(key STREQUAL "octave-helper")
@@ -44,8 +46,19 @@ function(rbf_read_build_settings settings_file path_prefix)
       message(FATAL_ERROR "${settings_file}: unknown setting '${key}'")
     endif()
   endforeach()
+  get_filename_component(source_dir "${settings_file}" DIRECTORY)
+  file(GLOB declarations RELATIVE "${source_dir}/gateways" "${source_dir}/gateways/*.decl")
+  list(SORT declarations)
+  foreach(declaration IN LISTS declarations)
+    string(REGEX REPLACE "[.]decl$" "" plugin "${declaration}")
+    if(NOT EXISTS "${source_dir}/gateways/${plugin}.cpp" OR NOT EXISTS "${source_dir}/gateways/${plugin}.m")
+      message(FATAL_ERROR "gateways/${declaration} declares a plug-in without its gateway "
+                          "gateways/${plugin}.cpp or its help gateways/${plugin}.m")
+    endif()
+    list(APPEND plugins ${plugin})
+  endforeach()
   if(NOT plugins)
-    message(FATAL_ERROR "${settings_file} lists no plug-in")
+    message(FATAL_ERROR "${source_dir}/gateways holds no plug-in's declaration (<name>.decl)")
   endif()
   set(RBF_PLUGINS ${plugins} PARENT_SCOPE)
   set(RBF_INFO_PLUGINS ${info} PARENT_SCOPE)

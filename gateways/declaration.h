@@ -42,10 +42,15 @@
 // reasons above; the wrong number of inputs or outputs gives the fixed texts
 // " N inputs required." and " 1 output required." (" 1 or 2 outputs
 // required." where one result may be left off), before any input is read.
+//
+// A Declaration holds its texts and lists by value, with no pointer, so that
+// a plug-in's declaration is read-only data with nothing to relocate when
+// the host loads it.
 #ifndef RBF_DECLARATION_H
 #define RBF_DECLARATION_H
 
 #include <cstddef>
+#include <initializer_list>
 
 namespace rbf {
 namespace gateway {
@@ -67,8 +72,31 @@ enum class Step {
 // An input's position in the call; none where a statement has no second.
 constexpr int none = -1;
 
+constexpr int kMaxInputs = 8;
+constexpr int kMaxChecks = 16;
+constexpr int kMaxOutputs = 2;
+constexpr int kMaxExampleValues = 24;
+constexpr std::size_t kMaxName = 24;
+
+// Copies a name into a declaration; one too long for it stops the compile
+// (a throw is not a constant expression).
+template <std::size_t N>
+constexpr void copy_text(char (&to)[N], const char* from) {
+  std::size_t i = 0;
+  for (; from[i] != '\0'; ++i) {
+    if (i + 1 == N) throw "a name too long for a declaration";
+    to[i] = from[i];
+  }
+  to[i] = '\0';
+}
+
+constexpr bool same_text(const char* a, const char* b) {
+  while (*a != '\0' && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 struct Input {
-  const char* name;
+  char name[kMaxName];
   Kind kind;
 };
 
@@ -88,41 +116,83 @@ constexpr Extent rows_of(int input) { return Extent{Extent::rows_, input}; }
 constexpr Extent columns_of(int input) { return Extent{Extent::columns_, input}; }
 
 struct Output {
-  const char* name;
+  char name[kMaxName];
   Extent rows;
   Extent columns;
   bool if_asked;
-  bool scalar() const { return rows.of == Extent::one_ && columns.of == Extent::one_; }
+  constexpr bool scalar() const { return rows.of == Extent::one_ && columns.of == Extent::one_; }
 };
 
 struct Example {
-  int input;
   std::size_t rows;
   std::size_t columns;
-  const double* values;
-  std::size_t count;
+  double values[kMaxExampleValues];
+  int count;  // of values
+  bool given;
 };
 
 struct Declaration {
-  const char* name;
-  const Input* inputs;
+  char name[kMaxName];
+  Input inputs[kMaxInputs];
   int input_count;
-  const Check* checks;
+  Check checks[kMaxChecks];
   int check_count;
-  const Output* outputs;
+  Output outputs[kMaxOutputs];
   int output_count;
-  const Example* examples;
-  int example_count;
-  const char* inputs_message;   // " 5 inputs required."
-  const char* outputs_message;  // " 1 output required." or " 1 or 2 outputs required."
+  Example examples[kMaxInputs];  // by input position
+  char inputs_message[kMaxName];   // " 5 inputs required."
+  char outputs_message[kMaxName + 8];  // " 1 output required." or " 1 or 2 outputs required."
 
-  int index_of(const char* input) const {
+  constexpr int index_of(const char* input) const {
     for (int i = 0; i < input_count; ++i) {
-      const char *p = inputs[i].name, *q = input;
-      while (*p != '\0' && *p == *q) ++p, ++q;
-      if (*p == *q) return i;
+      if (same_text(inputs[i].name, input)) return i;
     }
     return none;
+  }
+
+  // The statements of a .decl file, in its order (declared.h).
+  constexpr void plugin(const char* text) { copy_text(name, text); }
+  constexpr void input(const char* text, Kind kind) {
+    if (input_count == kMaxInputs) throw "too many inputs for a declaration";
+    copy_text(inputs[input_count].name, text);
+    inputs[input_count].kind = kind;
+    ++input_count;
+  }
+  constexpr void check(Check c) {
+    if (check_count == kMaxChecks) throw "too many checks for a declaration";
+    checks[check_count++] = c;
+  }
+  constexpr void output(const char* text, Extent rows, Extent columns, bool if_asked) {
+    if (output_count == kMaxOutputs) throw "at most two results, the second one the caller may leave off";
+    copy_text(outputs[output_count].name, text);
+    outputs[output_count].rows = rows;
+    outputs[output_count].columns = columns;
+    outputs[output_count].if_asked = if_asked;
+    ++output_count;
+  }
+  constexpr void example(int input, std::size_t rows, std::size_t columns,
+                         std::initializer_list<double> values) {
+    Example& e = examples[input];
+    e.rows = rows;
+    e.columns = columns;
+    e.count = 0;
+    for (double v : values) {
+      if (e.count == kMaxExampleValues) throw "an example too long for a declaration";
+      e.values[e.count++] = v;
+    }
+    e.given = true;
+  }
+  // The arity texts, once the inputs and outputs are known.
+  constexpr void finish() {
+    const char* const inputs_texts[] = {" 0 inputs required.", " 1 input required.",
+                                        " 2 inputs required.", " 3 inputs required.",
+                                        " 4 inputs required.", " 5 inputs required.",
+                                        " 6 inputs required.", " 7 inputs required.",
+                                        " 8 inputs required."};
+    copy_text(inputs_message, inputs_texts[input_count]);
+    if (output_count == 0) throw "a declaration without a result";
+    if (outputs[0].if_asked) throw "the first result is always made";
+    copy_text(outputs_message, output_count == 2 ? " 1 or 2 outputs required." : " 1 output required.");
   }
 };
 

@@ -3,25 +3,22 @@
 // rbfpair(A(:, i), B(:, j), sigma).
 #include "../kernel/rbf_kernel.h"
 #include "mex_frame.h"
+#define RBF_DECLARATION "rbfgram.decl"
+#include "declared.h"
 
 namespace g = rbf::gateway;
+using namespace declared;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  static const char kName[] = "rbfgram";
-  g::check_arity(nlhs, nrhs, 3, " 3 inputs required.");
-
-  const double* a = g::real_double_data(kName, prhs[0], "A");
-  const double* b = g::real_double_data(kName, prhs[1], "B");
-  const double sigma = g::scalar_value(kName, prhs[2], "sigma");
-  const int32_t m = g::column_count(kName, prhs[0], "A");
-  const int32_t d = g::row_count(kName, prhs[0], "A");
-  const int32_t n = g::column_count(kName, prhs[1], "B");
-  g::require_rows(kName, prhs[1], "B", d, "A");
-
+  const g::Arguments args = g::read_arguments(kDeclaration, nlhs, nrhs, prhs);
+  const double* a = args.data[A];
+  const double* b = args.data[B];
+  const double sigma = args.value[declared::sigma];
+  const int32_t m = args.columns[A], d = args.rows[A], n = args.columns[B];
   // Every offset into A, B and K is formed in 64 bits by the kernel, so no
   // element count is limited here: only the counts of rows and columns, and
   // the result's bytes.
-  double* k = g::return_matrix(kName, plhs, m, n, "the columns of 'A' by those of 'B'");
+  double* k = g::declared_result(kDeclaration, args, nlhs, plhs, 0);
   // In chunks of whole columns, or of rows within a column where a column is
   // longer than a chunk, the host asked between them: pieces in order give
   // the whole matrix's bits in either form. B the very array A

@@ -4,28 +4,22 @@
 // bookkeeping error shows instead of being hidden.
 #include "../kernel/rbf_kernel.h"
 #include "mex_frame.h"
+#define RBF_DECLARATION "rbfmagnitude.decl"
+#include "declared.h"
 
 namespace g = rbf::gateway;
+using namespace declared;
 
 void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  static const char kName[] = "rbfmagnitude";
-  g::check_arity(nlhs, nrhs, 4, " 4 inputs required.");
-
-  const g::Expansion e = g::expansion_arguments(kName, prhs, nullptr);
-  const int32_t n = e.count;
-  if (n > e.columns) {
-    g::refuse(kName, "countTooLarge",
-              "Argument 'count' asks for %d term%s but 'centers' has %d column%s.",
-              static_cast<int>(n), g::plural(n), static_cast<int>(e.columns), g::plural(e.columns));
-  }
-  g::require_values(kName, prhs[0], "weights", n, "the terms in use");
-
+  const g::Arguments a = g::read_arguments(kDeclaration, nlhs, nrhs, prhs);
+  const int32_t d = a.rows[centers], n = a.terms;
   // The n*n pairs in the norm's order, row after row.
   double total = 0.0;
-  g::in_interruptible_chunks(kName, n > 0 ? int64_t{n} * n : 0, e.d,
+  g::in_interruptible_chunks(kName, n > 0 ? int64_t{n} * n : 0, d,
                              [&](int64_t first, int64_t last) {
-                               total = rbf::expansion_norm_terms(e.weights, e.centers, e.d, n,
-                                                                 first, last, e.sigma, total);
+                               total = rbf::expansion_norm_terms(a.data[weights], a.data[centers],
+                                                                 d, n, first, last,
+                                                                 a.value[sigma], total);
                              });
   g::return_scalar(plhs, g::in_default_fp([&] { return rbf::norm_from_total(total); }));
 }

@@ -42,8 +42,9 @@ endforeach()
 foreach(helper IN LISTS RBF_OCTAVE_HELPERS)
   file(COPY ${SOURCE_DIR}/gateways/${helper}.m DESTINATION ${top}/inst)
 endforeach()
-# The frame's headers, all of them (mex_frame.h and what it includes).
-file(GLOB frame_headers ${SOURCE_DIR}/gateways/*.h)
+# The frame's headers, all of them (mex_frame.h and what it includes), and
+# the declarations the gateways read.
+file(GLOB frame_headers ${SOURCE_DIR}/gateways/*.h ${SOURCE_DIR}/gateways/*.decl)
 file(COPY ${frame_headers} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
           ${SOURCE_DIR}/${RBF_EXPORTS_FILE_WINDOWS} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_OTHER}
      DESTINATION ${top}/src/gateways)

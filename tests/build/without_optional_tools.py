@@ -165,8 +165,8 @@ def main():
         print("skipped: no private mount namespace here (unshare(CLONE_NEWNS) needs root)")
         return 77
     jobs = os.environ.get("JOBS", "4")
-    with open(os.path.join(source, "build-settings.txt")) as settings:
-        expected = [line.split(":", 1)[1].strip() for line in settings if line.startswith("plugin:")]
+    expected = sorted(name[:-len(".decl")] for name in os.listdir(os.path.join(source, "gateways"))
+                      if name.endswith(".decl"))
     installed = installed_packages()
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)

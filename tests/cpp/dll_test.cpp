@@ -1,8 +1,8 @@
 // The plug-ins as Windows DLLs, loaded by the file names given on the
 // command line. Each must answer through its export mexFunction, with the
 // host's API imported from the test host's DLL: a refusal is thrown in the
-// host DLL and caught there, through the plug-in's frames, and a value has
-// the bits of the kernel in this process.
+// host DLL and caught there, through the plug-in's frames, and its valid
+// call has the bits of the same gateway linked into this test.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -29,56 +29,12 @@ using testhost::scalar;
 
 std::string plugin_of(const std::string& file) { return file.substr(0, file.find('.')); }
 
-// One call with values for each plug-in this test knows, with the result the
-// kernel gives in this process (the first value of it).
-struct ValueCall {
-  std::vector<Array> args;
-  double expected;  // the result's first value
-};
-
-bool value_call_for(const std::string& plugin, ValueCall& out) {
-  Sampler sample(11);
-  const int32_t d = 5, n = 37;
-  const Array centers = matrix(d, n, sample.values(static_cast<std::size_t>(d) * n, 0.0));
-  const Array weights = row(sample.values(n, 0.0));
-  const Array x = column(sample.values(d, 0.0));
-  const Array y = column(sample.values(d, 0.0));
-  const double sigma = 1.7;
-  if (plugin == "rbfpair") {
-    out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
-  } else if (plugin == "rbfeval") {
-    out = {{weights, centers, x, scalar(n), scalar(sigma)},
-           rbf::expansion_value(weights.real.data(), centers.real.data(), d, n, x.real.data(),
-                                sigma)};
-  } else if (plugin == "rbfmagnitude") {
-    out = {{weights, centers, scalar(n), scalar(sigma)},
-           rbf::expansion_norm(weights.real.data(), centers.real.data(), d, n, sigma)};
-  } else if (plugin == "rbfevalpoints") {  // the 1 x 1 row of values at x alone
-    out = {{weights, centers, x, scalar(n), scalar(sigma)},
-           rbf::expansion_value(weights.real.data(), centers.real.data(), d, n, x.real.data(),
-                                sigma)};
-  } else if (plugin == "rbfgram") {  // the 1 x 1 kernel matrix of x against y
-    out = {{x, y, scalar(sigma)}, rbf::gaussian_kernel(x.real.data(), y.real.data(), d, sigma)};
-  } else if (plugin == "rbfgradient") {  // the gradient's first coordinate at x alone
-    std::vector<double> gradient(d);
-    rbf::expansion_gradient_at_points(weights.real.data(), centers.real.data(), d, n,
-                                      x.real.data(), 1, sigma, gradient.data(), nullptr);
-    out = {{weights, centers, x, scalar(n), scalar(sigma)}, gradient[0]};
-  } else {
-    return false;
-  }
-  return true;
-}
-
-// Every plug-in of the test host's table is named on the command line, and
-// has a call here.
+// Every declared plug-in is named on the command line.
 TEST(Dll, EveryPluginOfTheTableIsLoaded) {
   for (const testhost::PluginRow& row : testhost::kPluginRows) {
     bool named = false;
     for (const std::string& file : g_dll_names) named = named || plugin_of(file) == row.name;
     EXPECT_TRUE(named) << row.name << ": no DLL named on the command line";
-    ValueCall value;
-    EXPECT_TRUE(value_call_for(row.name, value)) << row.name << ": no value call in dll_test.cpp";
   }
 }
 
@@ -97,17 +53,24 @@ TEST(Dll, EachPluginAnswersThroughMexFunction) {
     const Outcome refused = call(entry, 1, std::vector<const Array*>{});
     EXPECT_FALSE(refused.ok) << file;
     EXPECT_EQ("", refused.identifier) << file;
-    EXPECT_EQ(row->inputs_message, refused.message) << file;
+    EXPECT_EQ(row->declaration.inputs_message, refused.message) << file;
 
-    ValueCall value;
-    if (value_call_for(plugin_of(file), value)) {
-      ASSERT_FALSE(std::isnan(value.expected)) << file;
-      std::vector<const Array*> args;
-      for (const Array& a : value.args) args.push_back(&a);
-      const Outcome out = call(entry, 1, args);
-      ASSERT_TRUE(out.ok) << file << ": " << out.message;
-      ASSERT_FALSE(out.values.empty()) << file;
-      EXPECT_EQ(bits(value.expected), bits(out.values[0])) << file;  // the result's first value
+    // Its declaration's valid call: the bits of the same gateway linked into
+    // this test, every result of it.
+    const std::vector<Array> args = testhost::example_call(row->declaration);
+    const int nlhs = row->declaration.output_count;
+    const Outcome out = call(entry, nlhs, testhost::pointers_to(args));
+    const Outcome linked = call(row->entry, nlhs, testhost::pointers_to(args));
+    ASSERT_TRUE(out.ok) << file << ": " << out.message;
+    ASSERT_TRUE(linked.ok) << file << ": " << linked.message;
+    ASSERT_FALSE(out.values.empty()) << file;
+    ASSERT_EQ(linked.values.size(), out.values.size()) << file;
+    ASSERT_EQ(linked.second_values.size(), out.second_values.size()) << file;
+    for (std::size_t k = 0; k < out.values.size(); ++k) {
+      EXPECT_EQ(bits(linked.values[k]), bits(out.values[k])) << file << " value " << k;
+    }
+    for (std::size_t k = 0; k < out.second_values.size(); ++k) {
+      EXPECT_EQ(bits(linked.second_values[k]), bits(out.second_values[k])) << file << " second " << k;
     }
     FreeLibrary(dll);
   }

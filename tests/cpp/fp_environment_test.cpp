@@ -62,6 +62,20 @@ Inputs make_inputs() {
   return in;
 }
 
+// The entry of a declared plug-in built without the switch to the default.
+#define RBF_UNSWITCHED_ENTRY(name) void name##_unswitched_mexFunction(int, mxArray*[], int, const mxArray*[]);
+extern "C" {
+RBF_DECLARED_PLUGINS(RBF_UNSWITCHED_ENTRY)
+}
+#undef RBF_UNSWITCHED_ENTRY
+
+testhost::Entry unswitched_entry(const std::string& plugin) {
+#define RBF_UNSWITCHED_ROW(name) if (plugin == #name) return name##_unswitched_mexFunction;
+  RBF_DECLARED_PLUGINS(RBF_UNSWITCHED_ROW)
+#undef RBF_UNSWITCHED_ROW
+  return nullptr;
+}
+
 struct Call {
   const char* what;
   testhost::Entry entry;
@@ -81,6 +95,8 @@ std::vector<Call> sensitive_calls(const Inputs& in) {
        {&in.weights, &in.centers, &in.points, &in.count, &in.sigma}},
       {"rbfgram", rbfgram_mexFunction, {&in.centers, &in.points, &in.sigma}},
       {"rbfgram(A, A)", rbfgram_mexFunction, {&in.centers, &in.centers, &in.sigma}},
+      {"rbfgradient", rbfgradient_mexFunction,
+       {&in.weights, &in.centers, &in.points, &in.count, &in.sigma}},
   };
 }
 
@@ -125,8 +141,8 @@ Outcome call_in(const fp::Environment& before, const Call& call, fp::Environment
 }
 
 // Each mode changes what the kernel alone gives on these inputs (so the
-// comparisons below can fail), yet every plug-in call in that mode gives the
-// default run's bits and leaves the mode in force as it found it.
+// comparisons below can fail), yet each of these calls in that mode gives
+// the default run's bits and leaves the mode in force as it found it.
 TEST(FloatingPointEnvironment, CallsComputeInTheDefaultAndLeaveTheCallers) {
   const Inputs in = make_inputs();
   const std::vector<Call> calls = sensitive_calls(in);
@@ -168,6 +184,78 @@ TEST(FloatingPointEnvironment, CallsComputeInTheDefaultAndLeaveTheCallers) {
     }
   }
   EXPECT_GE(modes_run, 4);
+}
+
+// A call of each declared plug-in over inputs of its valid call's shapes,
+// grown: every array forty times its columns, values in [-3, 3], width 0.3,
+// so that kernel values span the normal and the subnormal range and sums
+// round; the count grown alike.
+std::vector<Array> grown_call(const rbf::gateway::Declaration& d, Sampler& sample) {
+  std::vector<Array> args = testhost::example_call(d);
+  for (int i = 0; i < d.input_count; ++i) {
+    Array& a = args[static_cast<std::size_t>(i)];
+    switch (d.inputs[i].kind) {
+      case rbf::gateway::Kind::array: {
+        const std::size_t columns = a.columns * 40;
+        std::vector<double> values(a.rows * columns);
+        for (double& v : values) v = std::fmax(-3.0, std::fmin(3.0, sample.normal(1.5)));
+        a = matrix(a.rows, columns, values);
+        break;
+      }
+      case rbf::gateway::Kind::count: a = scalar(a.real[0] * 40); break;
+      case rbf::gateway::Kind::scalar: a = scalar(0.3); break;
+    }
+  }
+  return args;
+}
+
+// Every declared plug-in, in every mode, gives the default run's bits and
+// leaves the mode as it found it. Built without the switch to the default
+// (<name>_unswitched), the same call gives other bits in the rounding modes
+// at least, so the comparison can fail (flush-to-zero and
+// denormals-are-zero change these sums of normal values only where a
+// result is subnormal: the fixtures above hold those).
+TEST(FloatingPointEnvironment, EveryDeclaredPluginComputesInTheDefault) {
+  Sampler sample(41);
+  const fp::Environment normal = fp::default_from(fp::current());
+  for (const testhost::PluginRow& row : testhost::kPluginRows) {
+    const testhost::Entry unswitched = unswitched_entry(row.name);
+    ASSERT_NE(nullptr, unswitched) << row.name << ": no build without the switch";
+    const std::vector<Array> args = grown_call(row.declaration, sample);
+    const int nlhs = row.declaration.output_count;
+    fp::set(normal);
+    const Outcome wanted = testhost::call(row.entry, nlhs, testhost::pointers_to(args));
+    ASSERT_TRUE(wanted.ok) << row.name << ": " << wanted.message;
+    for (const auto& m : kModes) {
+      fp::Environment mode;
+      if (!fp::with_mode(m.mode, &mode)) continue;
+      const testhost::Entry entries[] = {row.entry, unswitched};
+      for (const testhost::Entry entry : entries) {
+        fp::set(mode);
+        const Outcome out = testhost::call(entry, nlhs, testhost::pointers_to(args));
+        const fp::Environment after = fp::current();
+        fp::set(normal);
+        ASSERT_TRUE(out.ok) << row.name << ", " << m.name << ": " << out.message;
+        bool same_bits = out.values.size() == wanted.values.size() &&
+                         out.second_values.size() == wanted.second_values.size();
+        for (std::size_t e = 0; same_bits && e < out.values.size(); ++e) {
+          same_bits = bits(out.values[e]) == bits(wanted.values[e]);
+        }
+        for (std::size_t e = 0; same_bits && e < out.second_values.size(); ++e) {
+          same_bits = bits(out.second_values[e]) == bits(wanted.second_values[e]);
+        }
+        if (entry == row.entry) {
+          EXPECT_TRUE(same_bits) << row.name << ", " << m.name << ": other bits than the default run's";
+          EXPECT_TRUE(fp::same(mode, after))
+              << row.name << ", " << m.name << ": set " << describe(mode) << ", left " << describe(after);
+        } else if (m.mode != fp::Mode::flush_to_zero && m.mode != fp::Mode::denormals_are_zero) {
+          EXPECT_FALSE(same_bits) << row.name << ", " << m.name
+                                  << ": the inputs give the default's bits even without the switch";
+        }
+      }
+    }
+  }
+  fp::set(normal);
 }
 
 // A refusal and an interrupt, wherever it comes, leave the caller's

@@ -38,20 +38,147 @@ struct Plugin {
   const testhost::PluginRow& row;
 };
 
-// Every plug-in of the test host's table, with its entry.
-#define RBF_PLUGIN_WITH_ENTRY(name, inputs, outputs) {#name, name##_mexFunction, *testhost::plugin_row(#name)},
-const Plugin kPlugins[] = {RBF_TEST_PLUGINS(RBF_PLUGIN_WITH_ENTRY)};
-#undef RBF_PLUGIN_WITH_ENTRY
+// Every declared plug-in, with its entry.
+std::vector<Plugin> declared_plugins() {
+  std::vector<Plugin> out;
+  for (const testhost::PluginRow& row : testhost::kPluginRows) out.push_back({row.name, row.entry, row});
+  return out;
+}
+const std::vector<Plugin> kPlugins = declared_plugins();
 
-// The test host's table lists the plug-ins of build-settings.txt, in order:
-// a plug-in missing from it would go untested by every table here.
-TEST(Frame, TheTablesPluginsAreThoseOfTheBuildSettings) {
-  std::string listed;
-  for (const testhost::PluginRow& row : testhost::kPluginRows) {
-    listed += (listed.empty() ? "" : ",") + std::string(row.name);
+namespace g = rbf::gateway;
+
+// An extent of a declared result in the call `args`.
+std::size_t extent_in(const g::Extent& e, const std::vector<Array>& args) {
+  if (e.of == g::Extent::one_) return 1;
+  const Array& a = args[static_cast<std::size_t>(e.input)];
+  return e.of == g::Extent::rows_ ? a.rows : a.columns;
+}
+
+// Each declaration's valid call gives its declared results, of their
+// declared extents, every element written; the result the caller may leave
+// off comes only when asked for.
+TEST(Declared, TheValidCallGivesTheDeclaredResults) {
+  for (const Plugin& p : kPlugins) {
+    const g::Declaration& d = p.row.declaration;
+    for (int i = 0; i < d.input_count; ++i) {
+      EXPECT_TRUE(d.examples[i].given) << p.name << ": no example of '" << d.inputs[i].name << "'";
+    }
+    const std::vector<Array> args = testhost::example_call(d);
+    for (int nlhs = 1; nlhs <= d.output_count; ++nlhs) {
+      const Outcome out = call(p.entry, nlhs, testhost::pointers_to(args));
+      ASSERT_TRUE(out.ok) << p.name << ": " << out.message;
+      const g::Output& first = d.outputs[0];
+      EXPECT_EQ(extent_in(first.rows, args), out.rows) << p.name;
+      EXPECT_EQ(extent_in(first.columns, args), out.columns) << p.name;
+      ASSERT_EQ(out.rows * out.columns, out.values.size()) << p.name;
+      for (double v : out.values) EXPECT_NE(testhost::kUninitialisedBits, bits(v)) << p.name;
+      if (d.output_count == 2) {
+        const g::Output& second = d.outputs[1];
+        const bool wanted = nlhs >= 2;
+        EXPECT_EQ(wanted ? extent_in(second.rows, args) : 0, out.second_rows) << p.name << " nlhs " << nlhs;
+        EXPECT_EQ(wanted ? extent_in(second.columns, args) : 0, out.second_columns) << p.name << " nlhs " << nlhs;
+        for (double v : out.second_values) EXPECT_NE(testhost::kUninitialisedBits, bits(v)) << p.name;
+      }
+    }
   }
-  EXPECT_EQ(RBF_BUILD_SETTINGS_PLUGINS, listed)
-      << "tests/host/plugins.h against the plugin lines of build-settings.txt";
+}
+
+// In each declared plug-in's valid call, every input of another kind is
+// refused as invalidType naming it, but a scalar's numeric or logical
+// classes; an empty scalar is emptyScalar. Kinds are checked before any
+// step: the last input's kind is refused even where an earlier input would
+// fail a step.
+TEST(Declared, EveryInputRefusesAnotherKind) {
+  const Array wrong_for_all[] = {testhost::of_class("char", {65.0}), testhost::of_class("cell", {}),
+                                 testhost::complex_scalar(1.0), testhost::sparse_scalar(1.0),
+                                 testhost::of_class("function_handle", {})};
+  const Array numeric[] = {testhost::of_class("single", {1.0}), testhost::of_class("int32", {1.0}),
+                           testhost::of_class("logical", {1.0})};
+  for (const Plugin& p : kPlugins) {
+    const g::Declaration& d = p.row.declaration;
+    for (int i = 0; i < d.input_count; ++i) {
+      const std::string name = d.inputs[i].name;
+      const bool is_array = d.inputs[i].kind == g::Kind::array;
+      std::vector<Array> args = testhost::example_call(d);
+      for (const Array& bad : wrong_for_all) {
+        args[static_cast<std::size_t>(i)] = bad;
+        const Outcome out = call(p.entry, 1, testhost::pointers_to(args));
+        EXPECT_EQ(std::string(p.name) + ":invalidType", out.identifier) << p.name << " " << name << " " << bad.class_name;
+        EXPECT_NE(std::string::npos, out.message.find("Argument '" + name + "' must be a real, full " +
+                                                        (is_array ? "double array" : "numeric or logical value")))
+            << out.message;
+      }
+      for (const Array& other : numeric) {
+        args[static_cast<std::size_t>(i)] = other;
+        const Outcome out = call(p.entry, 1, testhost::pointers_to(args));
+        if (is_array) {
+          EXPECT_EQ(std::string(p.name) + ":invalidType", out.identifier) << p.name << " " << name << " " << other.class_name;
+        } else {
+          EXPECT_TRUE(out.ok) << p.name << " " << name << " " << other.class_name << ": " << out.message;
+        }
+      }
+      if (!is_array) {
+        args[static_cast<std::size_t>(i)] = testhost::with_extents({1, 0, 3});
+        const Outcome out = call(p.entry, 1, testhost::pointers_to(args));
+        EXPECT_EQ(std::string(p.name) + ":emptyScalar", out.identifier) << p.name << " " << name;
+        EXPECT_NE(std::string::npos, out.message.find("Argument '" + name + "' must not be empty; got an array of size 1x0x3."))
+            << out.message;
+      }
+      // Kinds first: a hollow first array (whose steps would refuse it)
+      // does not hide the wrong kind of this input.
+      args = testhost::example_call(d);
+      args[0] = hollow(k2to31, k2to31);
+      args[static_cast<std::size_t>(i)] = wrong_for_all[1];
+      const Outcome out = call(p.entry, 1, testhost::pointers_to(args));
+      EXPECT_EQ(std::string(p.name) + ":invalidType", out.identifier) << p.name << " " << name << ": " << out.message;
+    }
+  }
+}
+
+// Each step of each declaration, broken in its valid call while every step
+// before it holds, refuses with the step's reason and names its argument.
+TEST(Declared, EachStepRefusesWithItsReason) {
+  for (const Plugin& p : kPlugins) {
+    const g::Declaration& d = p.row.declaration;
+    const std::vector<Array> valid = testhost::example_call(d);
+    int count_input = -1;
+    for (int i = 0; i < d.input_count; ++i) {
+      if (d.inputs[i].kind == g::Kind::count) count_input = i;
+    }
+    const auto size_of = [&](int input) { return static_cast<std::size_t>(input); };
+    for (int k = 0; k < d.check_count; ++k) {
+      const g::Check& c = d.checks[k];
+      std::vector<Array> args = valid;
+      const Array& a = valid[size_of(c.a)];
+      const Array* b = c.b == g::none ? nullptr : &valid[size_of(c.b)];
+      std::string reason;
+      switch (c.step) {
+        case g::Step::rows: args[size_of(c.a)] = hollow(k2to31, a.columns); reason = "tooLarge"; break;
+        case g::Step::columns: args[size_of(c.a)] = hollow(a.rows, k2to31); reason = "tooLarge"; break;
+        case g::Step::elements: args[size_of(c.a)] = hollow(65536, 32768); reason = "tooLarge"; break;
+        case g::Step::same_rows: args[size_of(c.a)] = matrix(b->rows + 1, a.columns); reason = "dimensionMismatch"; break;
+        case g::Step::holds_rows:
+        case g::Step::holds_rows_with_terms:
+          args[size_of(c.a)] = c.a == c.b ? matrix(a.rows, 0) : row(std::vector<double>(b->rows - 1, 0.5));
+          reason = "tooShort";
+          break;
+        case g::Step::terms_capped: continue;  // no refusal of its own
+        case g::Step::terms_at_most: args[size_of(c.a)] = scalar(static_cast<double>(b->columns) + 1); reason = "countTooLarge"; break;
+        case g::Step::holds_terms: {
+          ASSERT_GE(count_input, 0) << p.name << ": holds_terms without a count";
+          const double terms = valid[size_of(count_input)].real[0];
+          args[size_of(c.a)] = row(std::vector<double>(static_cast<std::size_t>(terms) - 1, 0.5));
+          reason = "tooShort";
+          break;
+        }
+      }
+      const Outcome out = call(p.entry, 1, testhost::pointers_to(args));
+      EXPECT_EQ(std::string(p.name) + ":" + reason, out.identifier)
+          << p.name << ", step " << k << " on '" << d.inputs[c.a].name << "': " << out.message;
+      EXPECT_NE(std::string::npos, out.message.find(std::string("'") + d.inputs[c.a].name + "'")) << out.message;
+    }
+  }
 }
 
 TEST(Frame, ArityMessagesComeFirstAndInOrder) {

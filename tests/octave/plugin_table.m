@@ -22,11 +22,10 @@ function t = plugin_table()
     t(k).plugin = str2func(t(k).name);
     t(k).ref = str2func(['ref_' t(k).name]);
   end
-  settings = fullfile(fileparts(mfilename('fullpath')), '..', '..', 'build-settings.txt');
-  listed = regexp(fileread(settings), '^plugin:\s*(\S+)', 'tokens', 'lineanchors');
-  listed = cellfun(@(c) c{1}, listed, 'UniformOutput', false);
-  if ~isequal(listed, {t.name})
-    error('plugin_table: build-settings.txt lists the plug-ins %s; the table has rows for %s', ...
+  declared = dir(fullfile(fileparts(mfilename('fullpath')), '..', '..', 'gateways', '*.decl'));
+  listed = sort(regexprep({declared.name}, '[.]decl$', ''));
+  if ~isequal(listed, sort({t.name}))
+    error('plugin_table: gateways/ declares the plug-ins %s; the table has rows for %s', ...
           strjoin(listed, ', '), strjoin({t.name}, ', '));
   end
 end
