@@ -61,8 +61,10 @@
 %                               elements, or X has 2^31 or more columns
 %                               (X itself may hold 2^31 elements or more),
 %                               or F would take more bytes than an array
-%                               may (on 32-bit hosts), before the host is
-%                               asked
+%                               may (on 32-bit hosts) or than the memory
+%                               there is (physical memory and swap, or the
+%                               session's limit: the message says which),
+%                               before the host is asked
 %     rbfevalpoints:dimensionMismatch  X's row count is not that of CENTERS
 %     rbfevalpoints:tooShort     with n >= 1: WEIGHTS holds fewer than n values
 %     rbfevalpoints:interrupted  Ctrl-C during the call (MATLAB)

@@ -49,7 +49,10 @@
 %     rbfgram:tooLarge          A has 2^31 or more rows or columns, or B
 %                               2^31 or more columns, or K would take more
 %                               bytes than an array may (2^63 - 1 on
-%                               64-bit hosts), before the host is asked
+%                               64-bit hosts) or than the memory there is
+%                               (physical memory and swap, or the session's
+%                               limit: the message says which), before the
+%                               host is asked
 %     rbfgram:dimensionMismatch B's row count is not that of A
 %     rbfgram:interrupted       Ctrl-C during the call (MATLAB; Octave
 %                               returns to the prompt with its own interrupt)
