@@ -118,6 +118,19 @@ inline void require_rows(const char* plugin, const mxArray* a, const char* name,
   }
 }
 
+// Refuses a matrix whose columns are not the `columns` of `other`, so that
+// pairs of columns cannot be read past the shorter one.
+inline void require_columns(const char* plugin, const mxArray* a, const char* name,
+                            int32_t columns, const char* other) {
+  const std::size_t held = mxGetN(a);
+  if (held != static_cast<std::size_t>(columns)) {
+    refuse(plugin, "dimensionMismatch",
+           "Argument '%s' must have %d column%s, the column count of '%s'; got %zu column%s.", name,
+           static_cast<int>(columns), plural(columns), other, held,
+           plural(static_cast<long long>(held)));
+  }
+}
+
 // What a call's checks established, by input position: an array's data, a
 // scalar's first element, the extents the steps checked, the count and the
 // terms in use.
@@ -167,6 +180,10 @@ inline Arguments read_arguments(const Declaration& d, int nlhs, int nrhs,
       case Step::same_rows:
         require_rows(plugin, arg, name, a.rows[c.b], d.inputs[c.b].name);
         a.rows[c.a] = a.rows[c.b];
+        break;
+      case Step::same_columns:
+        require_columns(plugin, arg, name, a.columns[c.b], d.inputs[c.b].name);
+        a.columns[c.a] = a.columns[c.b];
         break;
       case Step::holds_rows_with_terms:
         if (a.terms < 1) break;

@@ -18,6 +18,7 @@
 //     columns a       a's columns (all trailing extents) below 2^31  tooLarge
 //     elements a      a's rows times columns below 2^31         tooLarge
 //     same_rows a b   a has the rows of b (checked by rows b)   dimensionMismatch
+//     same_columns a b   a has the columns of b (checked by columns b)  dimensionMismatch
 //     holds_rows a b  a holds at least rows-of-b values         tooShort
 //     holds_rows_with_terms a b   the same, only where terms >= 1    tooShort
 //     terms_capped c a   terms = min(count c, columns of a)     (none)
@@ -37,7 +38,7 @@
 //                                  processes pays (doc/scale-out.md)
 //
 // Sizes (rows, columns) of an input are known to a later step only once a
-// step has checked them (rows, columns, same_rows), as the gateway reads
+// step has checked them (rows, columns, same_rows, same_columns), as the gateway reads
 // them in that order. The identifiers are "<plug-in>:<reason>" with the
 // reasons above; the wrong number of inputs or outputs gives the fixed texts
 // " N inputs required." and " 1 output required." (" 1 or 2 outputs
@@ -62,6 +63,7 @@ enum class Step {
   columns,
   elements,
   same_rows,
+  same_columns,
   holds_rows,
   holds_rows_with_terms,
   terms_capped,

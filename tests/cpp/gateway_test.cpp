@@ -158,6 +158,7 @@ TEST(Declared, EachStepRefusesWithItsReason) {
         case g::Step::columns: args[size_of(c.a)] = hollow(a.rows, k2to31); reason = "tooLarge"; break;
         case g::Step::elements: args[size_of(c.a)] = hollow(65536, 32768); reason = "tooLarge"; break;
         case g::Step::same_rows: args[size_of(c.a)] = matrix(b->rows + 1, a.columns); reason = "dimensionMismatch"; break;
+        case g::Step::same_columns: args[size_of(c.a)] = matrix(a.rows, b->columns + 1); reason = "dimensionMismatch"; break;
         case g::Step::holds_rows:
         case g::Step::holds_rows_with_terms:
           args[size_of(c.a)] = c.a == c.b ? matrix(a.rows, 0) : row(std::vector<double>(b->rows - 1, 0.5));
