@@ -156,4 +156,13 @@ void expansion_gradient_at_points(const double* weights, const double* centers, 
                                      gradients, values);
 }
 
+// One path for the whole range, chosen by its pairs: a row of them is what
+// the lanes see.
+void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
+                         double sigma, double* values) {
+  if (j1 <= j0) return;
+  paths::selected_path(d, j1 - j0, piece_size(d, j0, j1))
+      .kernel_column_pairs(x, y, d, j0, j1, sigma, values);
+}
+
 }  // namespace rbf

@@ -46,7 +46,11 @@
      the correctly rounded exp, its fast path in lanes): for the tests. */                      \
   X(void, kernel_exps, (const double* args, int32_t count, double* out), (args, count, out))    \
   /* The kernel's exp of one argument as the path calls it for the values its blocks leave. */  \
-  X(double, scalar_kernel_exp, (double x), (x))
+  X(double, scalar_kernel_exp, (double x), (x))                                                 \
+  X(void, kernel_column_pairs,                                                                  \
+    (const double* x, const double* y, int32_t d, int64_t j0, int64_t j1, double sigma,         \
+     double* values),                                                                           \
+    (x, y, d, j0, j1, sigma, values))
 
 #define RBF_DECLARE_OPERATION(result, name, parameters, arguments) result name parameters;
 
