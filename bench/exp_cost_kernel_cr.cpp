@@ -43,8 +43,8 @@ int exp_paths(ExpPath* paths, int capacity) {
   int count = 0;
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here || count == capacity) continue;
-    const rbf::paths::PathFunctions f = path.functions();
-    paths[count++] = {path.name, f.kernel_exps, f.scalar_exp, f.value};
+    const rbf::paths::Path f = path.path;
+    paths[count++] = {path.name, f.kernel_exps_function(), f.scalar_kernel_exp_function(), f.expansion_value_function()};
   }
   return count;
 }

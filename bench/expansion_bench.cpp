@@ -151,8 +151,8 @@ namespace {
 
 struct Path {
   std::string name;
-  rbf::paths::ValueFn value;
-  rbf::paths::NormFn norm;
+  decltype(&rbf::plain::expansion_value) value;
+  decltype(&rbf::plain::expansion_norm) norm;
   std::string skip;  // why it does not run here, or empty
 };
 
@@ -164,7 +164,7 @@ std::vector<Path> benchmarked_paths() {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     std::string skip;
     if (!path.runs_here) skip = std::string("no ") + path.cpu_needs + " on this CPU";
-    paths.push_back({path.name, path.functions().value, path.functions().norm, skip});
+    paths.push_back({path.name, path.path.expansion_value_function(), path.path.expansion_norm_function(), skip});
   }
   return paths;
 }

@@ -56,7 +56,7 @@ void run(benchmark::State& state, const Workload& w, const std::string& name) {
     });
     benchmark::DoNotOptimize(symmetric.data());
     plain_s += seconds([&] {
-      rbf::paths::kernel_matrix_columns_on(rbf::plain::kernel_values, a.data(), w.d, w.m,
+      rbf::paths::kernel_matrix_columns_on(RBF_PATH_OF(plain), a.data(), w.d, w.m,
                                            b.data(), 0, w.m, w.sigma, plain.data());
     });
     benchmark::DoNotOptimize(plain.data());

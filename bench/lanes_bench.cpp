@@ -73,8 +73,8 @@ int main(int argc, char** argv) {
       }
       continue;
     }
-    if (std::strcmp(path.name, "avx512") == 0) modes[0].avx512 = path.functions().value;
-    if (std::strcmp(path.name, "avx2") == 0) modes[0].avx2 = path.functions().value;
+    if (std::strcmp(path.name, "avx512") == 0) modes[0].avx512 = path.path.expansion_value_function();
+    if (std::strcmp(path.name, "avx2") == 0) modes[0].avx2 = path.path.expansion_value_function();
   }
   if (modes[0].avx512 == nullptr || modes[0].avx2 == nullptr) {
     std::printf("rbf_lanes_bench: skipped, this build holds no AVX-512 and AVX2 lanes\n");

@@ -1,8 +1,10 @@
-// The block algorithm over lanes in standard C++: plain arrays of doubles and
-// loops over them, for every compiler and CPU. It is the fast path where no
-// instruction set has lanes of its own here (MSVC, and any CPU but x86-64
-// and aarch64); compilers that vectorise loops turn the lane loops into
-// vector instructions of the build's baseline.
+// The block algorithm over lanes in standard C++, for every compiler and
+// CPU: the fast path where no instruction set has lanes of its own here
+// (MSVC, and any CPU but x86-64 and aarch64). A lane vector is the
+// compiler's generic vector type where it has one (RBF_VECTOR_TYPE, GCC and
+// clang, clang-cl too: each operation is one instruction of the build's
+// baseline, or a lane loop the compiler writes itself), else an array of
+// doubles; every lane is its own chain of rounded operations either way.
 #include "rbf_compiler.h"
 
 #include "rbf_kernel_lanes.h"
@@ -16,114 +18,171 @@ namespace portable {
 
 struct Lanes {
   static constexpr int kWidth = RBF_PORTABLE_WIDTH;
+#if defined(RBF_VECTOR_TYPE)
+  using V = RBF_VECTOR_TYPE(double, kWidth);
+#else
   struct V {
     double lane[kWidth];
+    double& operator[](int l) { return lane[l]; }
+    double operator[](int l) const { return lane[l]; }
   };
-  static V zero() { return broadcast(0.0); }
-  static V broadcast(double a) {
+#endif
+  RBF_ALWAYS_INLINE static V zero() { return broadcast(0.0); }
+  RBF_ALWAYS_INLINE static V broadcast(double a) {
     V r;
-    for (int l = 0; l < kWidth; ++l) r.lane[l] = a;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) r[l] = a;
     return r;
   }
-  static V load(const double* p) {
+  // Whole vectors by memcpy: one unaligned load or store, not one per lane.
+  RBF_ALWAYS_INLINE static V load(const double* p) {
     V r;
-    for (int l = 0; l < kWidth; ++l) r.lane[l] = p[l];
+    std::memcpy(&r, p, sizeof r);
     return r;
   }
   // The first `count` (1 to kWidth - 1) values at p, the other lanes +0;
   // nothing past them is read.
-  static V load_first(const double* p, int32_t count) {
+  RBF_ALWAYS_INLINE static V load_first(const double* p, int32_t count) {
     V r;
-    for (int l = 0; l < kWidth; ++l) r.lane[l] = l < count ? p[l] : 0.0;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) r[l] = l < count ? p[l] : 0.0;
     return r;
   }
-  static void store(double* p, V a) {
-    for (int l = 0; l < kWidth; ++l) p[l] = a.lane[l];
-  }
+  RBF_ALWAYS_INLINE static void store(double* p, V a) { std::memcpy(p, &a, sizeof a); }
   // The lanes where a < b, and where a <= b (false where either is NaN).
-  static unsigned less(V a, V b) {
+  RBF_ALWAYS_INLINE static unsigned less(V a, V b) {
     unsigned m = 0;
-    for (int l = 0; l < kWidth; ++l) m |= static_cast<unsigned>(a.lane[l] < b.lane[l]) << l;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) m |= static_cast<unsigned>(a[l] < b[l]) << l;
     return m;
   }
-  static unsigned less_equal(V a, V b) {
+  RBF_ALWAYS_INLINE static unsigned less_equal(V a, V b) {
     unsigned m = 0;
-    for (int l = 0; l < kWidth; ++l) m |= static_cast<unsigned>(a.lane[l] <= b.lane[l]) << l;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) m |= static_cast<unsigned>(a[l] <= b[l]) << l;
     return m;
   }
   // Lane l: base[index[l]].
-  static V gather(const double* base, const uint32_t* index) {
+  RBF_ALWAYS_INLINE static V gather(const double* base, const uint32_t* index) {
     V r;
-    for (int l = 0; l < kWidth; ++l) r.lane[l] = base[index[l]];
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) r[l] = base[index[l]];
     return r;
   }
-  static V add(V a, V b) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] + b.lane[l];
+#if defined(RBF_VECTOR_TYPE)
+  RBF_ALWAYS_INLINE static V add(V a, V b) { return a + b; }
+  RBF_ALWAYS_INLINE static V sub(V a, V b) { return a - b; }
+  RBF_ALWAYS_INLINE static V mul(V a, V b) {
+    V product = a * b;
+    RBF_ROUNDED(product);
+    return product;
+  }
+  RBF_ALWAYS_INLINE static V div(V a, V b) {
+    RBF_OWN_DIVISOR(b);
+    return a / b;
+  }
+  RBF_ALWAYS_INLINE static V negate(V a) {
+    RBF_ROUNDED(a);
+    return -a;
+  }
+#else
+  RBF_ALWAYS_INLINE static V add(V a, V b) {
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) a[l] = a[l] + b[l];
     return a;
   }
-  static V sub(V a, V b) {
-    for (int l = 0; l < kWidth; ++l) a.lane[l] = a.lane[l] - b.lane[l];
+  RBF_ALWAYS_INLINE static V sub(V a, V b) {
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) a[l] = a[l] - b[l];
     return a;
   }
-  static V mul(V a, V b) {
+  RBF_ALWAYS_INLINE static V mul(V a, V b) {
+RBF_UNROLL(8)
     for (int l = 0; l < kWidth; ++l) {
-      a.lane[l] = a.lane[l] * b.lane[l];
-      RBF_ROUNDED(a.lane[l]);
+      a[l] = a[l] * b[l];
+      RBF_ROUNDED(a[l]);
     }
     return a;
   }
-  static V div(V a, V b) {
+  RBF_ALWAYS_INLINE static V div(V a, V b) {
+RBF_UNROLL(8)
     for (int l = 0; l < kWidth; ++l) {
-      RBF_OWN_DIVISOR(b.lane[l]);
-      a.lane[l] = a.lane[l] / b.lane[l];
+      RBF_OWN_DIVISOR(b[l]);
+      a[l] = a[l] / b[l];
     }
     return a;
   }
-  static V negate(V a) {
+  RBF_ALWAYS_INLINE static V negate(V a) {
+RBF_UNROLL(8)
     for (int l = 0; l < kWidth; ++l) {
-      RBF_ROUNDED(a.lane[l]);
-      a.lane[l] = -a.lane[l];
+      RBF_ROUNDED(a[l]);
+      a[l] = -a[l];
     }
     return a;
   }
+#endif
   // For centers of two coordinates (see two_coordinate_sums): a and b hold
   // 2 * kWidth values in a row, the even ones and the odd ones pair up.
-  static V broadcast_pair(const double* x) {
+  RBF_ALWAYS_INLINE static V broadcast_pair(const double* x) {
     V r;
-    for (int l = 0; l < kWidth; ++l) r.lane[l] = x[l % 2];
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) r[l] = x[l % 2];
     return r;
   }
-  static V unpack_low(V a, V b) { return every_other(a, b, 0); }
-  static V unpack_high(V a, V b) { return every_other(a, b, 1); }
-  static V center_order(V a) { return a; }
-  static void transpose(V rows[kWidth]) {
+  RBF_ALWAYS_INLINE static V unpack_low(V a, V b) { return every_other(a, b, 0); }
+  RBF_ALWAYS_INLINE static V unpack_high(V a, V b) { return every_other(a, b, 1); }
+  RBF_ALWAYS_INLINE static V center_order(V a) { return a; }
+  RBF_ALWAYS_INLINE static void transpose(V rows[kWidth]) {
+RBF_UNROLL(8)
     for (int r = 0; r < kWidth; ++r) {
+RBF_UNROLL(8)
       for (int c = r + 1; c < kWidth; ++c) {
-        const double t = rows[r].lane[c];
-        rows[r].lane[c] = rows[c].lane[r];
-        rows[c].lane[r] = t;
+        const double t = rows[r][c];
+        rows[r][c] = rows[c][r];
+        rows[c][r] = t;
       }
     }
   }
+#if defined(RBF_VECTOR_TYPE)
+  // Lane by lane in the vector's own compares; the kernel value 1 at a zero
+  // argument is the compare's all-ones mask and 1.0's bits.
+  RBF_ALWAYS_INLINE static unsigned lanes_needing_exp(V arg, double* kv) {
+    using Mask = RBF_VECTOR_TYPE(int64_t, kWidth);
+    const Mask at_zero = arg == zero();
+    const Mask known = at_zero | (arg <= broadcast(kKernelExpZeroArgument));
+    Mask one_bits;
+    const V one = broadcast(1.0);
+    std::memcpy(&one_bits, &one, sizeof one);
+    const Mask values = at_zero & one_bits;
+    std::memcpy(kv, &values, sizeof values);
+    unsigned mask = 0;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) mask |= static_cast<unsigned>(known[l] == 0) << l;
+    return mask;
+  }
+#else
   // No branches: a compare is a 0 or 1, the kernel value its conversion.
-  static unsigned lanes_needing_exp(V arg, double* kv) {
+  RBF_ALWAYS_INLINE static unsigned lanes_needing_exp(V arg, double* kv) {
     unsigned known = 0;
+RBF_UNROLL(8)
     for (int l = 0; l < kWidth; ++l) {
-      const bool at_zero = arg.lane[l] == 0.0;
-      const bool underflows = arg.lane[l] <= kKernelExpZeroArgument;
+      const bool at_zero = arg[l] == 0.0;
+      const bool underflows = arg[l] <= kKernelExpZeroArgument;
       kv[l] = static_cast<double>(at_zero);
       known |= static_cast<unsigned>(at_zero | underflows) << l;
     }
     return ~known & ((1u << kWidth) - 1);
   }
+#endif
 
  private:
   // Lane l: value 2l + first of the 2 * kWidth values of a then b.
-  static V every_other(V a, V b, int first) {
+  RBF_ALWAYS_INLINE static V every_other(V a, V b, int first) {
     V r;
+RBF_UNROLL(8)
     for (int l = 0; l < kWidth; ++l) {
       const int at = 2 * l + first;
-      r.lane[l] = at < kWidth ? a.lane[at] : b.lane[at - kWidth];
+      r[l] = at < kWidth ? a[at] : b[at - kWidth];
     }
     return r;
   }

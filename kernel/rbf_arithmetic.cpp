@@ -116,5 +116,13 @@ void kernel_exps(const double* args, int32_t count, double* out) {
 
 double scalar_kernel_exp(double x) { return kernel_exp(x); }
 
+void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
+                         double sigma, double* values) {
+  const std::ptrdiff_t stride = column_stride(d);
+  for (int64_t j = j0; j < j1; ++j) {
+    values[j] = gaussian_kernel(x + j * stride, y + j * stride, d, sigma);
+  }
+}
+
 }  // namespace plain
 }  // namespace rbf

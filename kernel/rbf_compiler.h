@@ -93,6 +93,15 @@ and drop the sign of zero"
 #include <intrin.h>
 #endif
 
+// RBF_VECTOR_TYPE(double, n): the compiler's generic vector of n doubles
+// (GCC and clang, clang-cl too), on which +, -, *, / and unary - act lane by
+// lane and subscripts reach a lane; the portable lanes use it where it is
+// defined and an array of doubles elsewhere (MSVC). RBF_PORTABLE_ARRAY_LANES
+// asks for the arrays anyway, for the tests of the portable-only build.
+#if (defined(__GNUC__) || defined(__clang__)) && !defined(RBF_PORTABLE_ARRAY_LANES)
+#define RBF_VECTOR_TYPE(type, lanes) type __attribute__((vector_size((lanes) * sizeof(type))))
+#endif
+
 #if defined(__GNUC__)
 #define RBF_ALWAYS_INLINE __attribute__((always_inline)) inline
 #define RBF_NOINLINE __attribute__((noinline))

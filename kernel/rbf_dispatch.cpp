@@ -9,6 +9,7 @@
 
 #include "rbf_cpu_features.h"
 #include "rbf_kernel.h"
+#include "rbf_kernel_exp.h"
 #include "rbf_lane_paths.h"
 #include "rbf_pair_rows.h"
 #include "rbf_plain_loops.h"
@@ -19,37 +20,37 @@ RBF_LANE_PATH(plain, "", 0, 0)
 namespace rbf {
 namespace paths {
 
-// Each lane set's row as its lanes file states it, in order of preference;
-// a new lane set adds its row in its place. Rows of lane sets the build does
-// not hold have no functions and are left out.
+// Each lane set's row as its lanes file states it, in the order of
+// RBF_LANE_SETS. Rows of lane sets the build does not hold are empty and
+// left out.
+#define RBF_LANE_PATH_ROW(set, found) set##_row(found),
 LanePathList lane_paths(const cpu::Features& found) {
   LanePathList list;
-  for (const LanePath& row : {avx512_row(found), avx2_row(found), sse2_row(found), neon_row(found),
-                              portable_row(found), plain_row(found)}) {
-    if (row.functions != nullptr) list.rows[list.count++] = row;
+  for (const LanePath& row : {RBF_LANE_SETS(RBF_LANE_PATH_ROW, found)}) {
+    if (row.name != nullptr) list.rows[list.count++] = row;
   }
   return list;
 }
 
-PathFunctions selected_path(int32_t d, int64_t row_length, int64_t kernel_values) {
+Path selected_path(int32_t d, int64_t row_length, int64_t kernel_values) {
   const cpu::Features cpu =
       kernel_values >= cpu::kWorthAskingFrom ? cpu::features() : cpu::Features{};
   for (const LanePath& path : lane_paths(cpu)) {
-    if (path.takes(d, row_length)) return path.functions();
+    if (path.takes(d, row_length)) return path.path;
   }
-  return plain_path();  // not reached: the plain loop's row takes every call
+  return RBF_PATH_OF(plain);  // not reached: the plain loop's row takes every call
 }
 
 }  // namespace paths
 
 double expansion_value(const double* weights, const double* centers, int32_t d,
                        int32_t n, const double* x, double sigma) {
-  return paths::selected_path(d, n, n).value(weights, centers, d, n, x, sigma);
+  return paths::selected_path(d, n, n).expansion_value(weights, centers, d, n, x, sigma);
 }
 
 double expansion_norm(const double* weights, const double* centers, int32_t d,
                       int32_t n, double sigma) {
-  return paths::selected_path(d, n, int64_t{n} * n).norm(weights, centers, d, n, sigma);
+  return paths::selected_path(d, n, int64_t{n} * n).expansion_norm(weights, centers, d, n, sigma);
 }
 
 namespace {
@@ -89,11 +90,11 @@ double norm_from_total(double total) { return std::sqrt(total); }
 void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
                                      int32_t n, const double* points, int64_t p0, int64_t p1,
                                      double sigma, double* values) {
-  const paths::ValueTermsFn terms = paths::selected_path(d, n, piece_size(d, p0, p1)).value_terms;
+  const paths::Path path = paths::selected_path(d, n, piece_size(d, p0, p1));
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     const double start = i0 == 0 ? 0.0 : values[j];
-    values[j] = terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
+    values[j] = path.value_terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
     return 0.0;
   });
 }
@@ -115,8 +116,7 @@ void expansion_value_at_points(const double* weights, const double* centers, int
 void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
                                         int32_t n, const double* points, int64_t p0, int64_t p1,
                                         double sigma, double* gradients, double* values) {
-  const paths::GradientTermsFn terms =
-      paths::selected_path(d, n, piece_size(d, p0, p1)).gradient_terms;
+  const paths::Path path = paths::selected_path(d, n, piece_size(d, p0, p1));
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
     double* sums = gradients + j * stride;
@@ -127,7 +127,7 @@ void expansion_gradient_at_points_terms(const double* weights, const double* cen
       for (std::ptrdiff_t r = 0; r < stride; ++r) sums[r] = 0.0;
       *value = 0.0;
     }
-    terms(weights, centers, d, i0, i1, points + j * stride, sigma, sums, value);
+    path.gradient_terms(weights, centers, d, i0, i1, points + j * stride, sigma, sums, value);
     if (i1 == n) {
       for (std::ptrdiff_t r = 0; r < stride; ++r) {
         double divisor = sigma;
@@ -155,6 +155,20 @@ void expansion_gradient_at_points(const double* weights, const double* centers, 
   }
   expansion_gradient_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
                                      gradients, values);
+}
+
+// One path for the whole range, chosen by its pairs: a row of them is what
+// the lanes see. With the platform's exp, the pairs' lanes pay only below
+// paths::kManyCoordinates (rbf_pairs_bench: at 32 coordinates their two
+// columns' transposes took up to 1.9 times the plain loop's time); with the
+// correctly rounded exp, whose fast path runs in lanes, at every d.
+void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
+                         double sigma, double* values) {
+  if (j1 <= j0) return;
+  const bool lanes_pay = kKernelExpInLanes || d < paths::kManyCoordinates;
+  const paths::Path path =
+      lanes_pay ? paths::selected_path(d, j1 - j0, piece_size(d, j0, j1)) : RBF_PATH_OF(plain);
+  path.kernel_column_pairs(x, y, d, j0, j1, sigma, values);
 }
 
 }  // namespace rbf

@@ -17,19 +17,19 @@ namespace {
 // The paths address their centers with 32-bit offsets, so the columns of A
 // go to them in slabs of fewer than 2^31 elements; A itself, B and K are
 // addressed here with 64-bit offsets.
-void column_of_kernel_values(KernelValuesFn path, const double* a, int32_t d, int32_t rows,
+void column_of_kernel_values(const Path& path, const double* a, int32_t d, int32_t rows,
                              const double* x, double sigma, double* out) {
   const int32_t slab = d > 0 ? INT32_MAX / d : rows;
   const std::ptrdiff_t stride = d > 0 ? d : 0;
   for (int32_t i = 0; i < rows; i += slab) {
     const int32_t count = rows - i < slab ? rows - i : slab;
-    path(a + i * stride, d, count, x, sigma, out + i);
+    path.kernel_values(a + i * stride, d, count, x, sigma, out + i);
   }
 }
 
 }  // namespace
 
-void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
+void kernel_matrix_columns_on(const Path& path, const double* a, int32_t d, int32_t m,
                               const double* b, int32_t j0, int32_t j1, double sigma, double* k) {
   if (m <= 0) return;  // no rows: nothing to do in any of the (up to 2^31) columns
   const std::ptrdiff_t stride = d > 0 ? d : 0;
@@ -39,7 +39,7 @@ void kernel_matrix_columns_on(KernelValuesFn path, const double* a, int32_t d, i
   }
 }
 
-void kernel_matrix_column_rows_on(KernelValuesFn path, const double* a, int32_t d, int32_t m,
+void kernel_matrix_column_rows_on(const Path& path, const double* a, int32_t d, int32_t m,
                                   const double* b, int32_t j, int32_t i0, int32_t i1,
                                   double sigma, double* k) {
   const std::ptrdiff_t stride = d > 0 ? d : 0;
@@ -48,7 +48,7 @@ void kernel_matrix_column_rows_on(KernelValuesFn path, const double* a, int32_t 
                           k + static_cast<std::ptrdiff_t>(j) * m + i0);
 }
 
-void kernel_matrix_symmetric_column_rows_on(KernelValuesFn path, const double* a, int32_t d,
+void kernel_matrix_symmetric_column_rows_on(const Path& path, const double* a, int32_t d,
                                             int32_t m, int32_t j, int32_t i0, int32_t i1,
                                             double sigma, double* k) {
   if (i0 < j) i0 = j;
@@ -63,7 +63,7 @@ void kernel_matrix_symmetric_column_rows_on(KernelValuesFn path, const double* a
 // (a - b)^2 and (b - a)^2 have the same bits. Columns go in panels of a few,
 // copied while the panel is still in the cache: each later column then
 // receives a short run of rows from lines that consecutive columns share.
-void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, int32_t d,
+void kernel_matrix_symmetric_columns_on(const Path& path, const double* a, int32_t d,
                                         int32_t m, int32_t j0, int32_t j1, double sigma,
                                         double* k) {
   const std::ptrdiff_t stride = d > 0 ? d : 0;
@@ -91,28 +91,28 @@ void kernel_matrix_symmetric_columns_on(KernelValuesFn path, const double* a, in
 void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
                            int32_t j1, double sigma, double* k) {
   const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
-  paths::kernel_matrix_columns_on(paths::selected_path(d, m, values).kernel_values, a, d, m, b, j0,
+  paths::kernel_matrix_columns_on(paths::selected_path(d, m, values), a, d, m, b, j0,
                                   j1, sigma, k);
 }
 
 void kernel_matrix_column_rows(const double* a, int32_t d, int32_t m, const double* b, int32_t j,
                                int32_t i0, int32_t i1, double sigma, double* k) {
   const int64_t values = i1 > i0 ? i1 - i0 : 0;
-  paths::kernel_matrix_column_rows_on(paths::selected_path(d, values, values).kernel_values, a, d, m, b, j,
+  paths::kernel_matrix_column_rows_on(paths::selected_path(d, values, values), a, d, m, b, j,
                                       i0, i1, sigma, k);
 }
 
 void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, int32_t j,
                                          int32_t i0, int32_t i1, double sigma, double* k) {
   const int64_t values = i1 > i0 ? i1 - i0 : 0;
-  paths::kernel_matrix_symmetric_column_rows_on(paths::selected_path(d, values, values).kernel_values, a,
+  paths::kernel_matrix_symmetric_column_rows_on(paths::selected_path(d, values, values), a,
                                                 d, m, j, i0, i1, sigma, k);
 }
 
 void kernel_matrix_symmetric_columns(const double* a, int32_t d, int32_t m, int32_t j0,
                                      int32_t j1, double sigma, double* k) {
   const int64_t values = j1 > j0 ? int64_t{m} * (j1 - j0) : 0;
-  paths::kernel_matrix_symmetric_columns_on(paths::selected_path(d, m, values).kernel_values, a, d,
+  paths::kernel_matrix_symmetric_columns_on(paths::selected_path(d, m, values), a, d,
                                             m, j0, j1, sigma, k);
 }
 

@@ -27,15 +27,13 @@ constexpr int32_t kGradientRegisterVectors = 8;
 // list, so that the path tests still hold its bits against the plain loop.
 constexpr int32_t kNeverTaken = INT32_MAX;
 
-// One row of the list: a compiled path (its functions, asked of its lanes
-// file only for the row taken, which keeps building the list to a few
-// stores), what it needs of the CPU (its target string, "" when it runs on
+// One row of the list: a compiled path, what it needs of the CPU (its target string, "" when it runs on
 // every CPU the build runs on), whether this CPU runs it, and the fewest
 // coordinates and the fewest centers per row for which the dispatch takes it
 // (a shorter row takes the next path that runs here).
 struct LanePath {
-  const char* name;
-  PathFunctions (*functions)();
+  const char* name;  // nullptr: a lane set the build does not hold
+  Path path;
   const char* cpu_needs;
   bool runs_here;
   int32_t from_coordinates;
@@ -57,13 +55,9 @@ struct LanePathList {
 // Each path's row, as `found` says the CPU runs it: defined by the
 // RBF_LANE_PATH line of its lanes file (the plain loop's in rbf_dispatch.cpp),
 // or, where the build does not hold the lane set, by RBF_NO_LANE_PATH, whose
-// row has no functions.
-LanePath avx512_row(const cpu::Features& found);
-LanePath avx2_row(const cpu::Features& found);
-LanePath sse2_row(const cpu::Features& found);
-LanePath neon_row(const cpu::Features& found);
-LanePath portable_row(const cpu::Features& found);
-LanePath plain_row(const cpu::Features& found);
+// row is empty.
+#define RBF_DECLARE_LANE_PATH_ROW(set, unused) LanePath set##_row(const cpu::Features& found);
+RBF_LANE_SETS(RBF_DECLARE_LANE_PATH_ROW, )
 
 // Every compiled path, in the dispatch's order of preference (the plain loop
 // last), with runs_here as `found` says. Built afresh on each call: no table
@@ -75,7 +69,7 @@ LanePathList lane_paths(const cpu::Features& found);
 // that runs here and takes d and the row length. Below cpu::kWorthAskingFrom kernel
 // values the CPU is not asked, and the first row every CPU runs is taken
 // (the same bits).
-PathFunctions selected_path(int32_t d, int64_t row_length, int64_t kernel_values);
+Path selected_path(int32_t d, int64_t row_length, int64_t kernel_values);
 
 }  // namespace paths
 }  // namespace rbf
@@ -89,17 +83,20 @@ PathFunctions selected_path(int32_t d, int64_t row_length, int64_t kernel_values
   namespace paths {                                                                         \
   static_assert((cpu::features_named(target) & cpu::kUnknownFeature) == 0,                  \
                 #set ": the CPU check answers no feature of that name (rbf_cpu_features.h)"); \
-  PathFunctions set##_path() { return RBF_PATH_FUNCTIONS(set); }                            \
   LanePath set##_row(const cpu::Features& found) {                                          \
     constexpr uint32_t kNeeds = cpu::features_named(target);                                \
-    return {#set, set##_path, target, found.has(kNeeds), from_coordinates, from_centers};                 \
+    return {#set, RBF_PATH_OF(set), target, found.has(kNeeds), from_coordinates, from_centers}; \
   }                                                                                         \
   }                                                                                         \
   }
 
-// The row of a lane set this build does not hold.
+// The row of a lane set this build does not hold (empty, left out of the
+// list), and its operations, the plain loops', which no call takes.
 #define RBF_NO_LANE_PATH(set)                                         \
   namespace rbf {                                                     \
+  namespace set {                                                     \
+  RBF_KERNEL_OPERATIONS(RBF_OPERATION_BY_PLAIN_LOOP)                  \
+  }                                                                   \
   namespace paths {                                                   \
   LanePath set##_row(const cpu::Features&) { return LanePath{}; }     \
   }                                                                   \

@@ -1,68 +1,74 @@
-// What one path computes: the entry points that the plain loops
-// (rbf_plain_loops.h) and every lane set (rbf_kernel_lanes.inc) define under
-// the same names, each in a namespace of its own, and the one way of
-// gathering them.
+// What one path is, and how a call reaches it: a Path names one lane set of
+// the one list (RBF_LANE_SETS), and each operation of rbf_operations.h is a
+// member that switches over the sets and calls rbf::<set>::<operation>
+// directly (no table of function pointers: a reader, and a tool, can follow
+// every call to its body).
 #ifndef RBF_PATH_H
 #define RBF_PATH_H
 
 #include <cstdint>
 
+#include "rbf_operations.h"
+
+// Every lane set a build may hold, in the dispatch's order of preference,
+// the plain loop last: X(set, extra...) for each. Whether a build holds one
+// is stated by its own lanes file (rbf_lane_paths.h, RBF_LANE_PATH).
+#define RBF_LANE_SETS(X, ...) \
+  X(avx512, __VA_ARGS__)      \
+  X(avx2, __VA_ARGS__)        \
+  X(sse2, __VA_ARGS__)        \
+  X(neon, __VA_ARGS__)        \
+  X(portable, __VA_ARGS__)    \
+  X(plain, __VA_ARGS__)
+
+#define RBF_DECLARE_LANE_SET_OPERATIONS(set, unused) \
+  namespace rbf {                                    \
+  namespace set {                                    \
+  RBF_KERNEL_OPERATIONS(RBF_DECLARE_OPERATION)       \
+  }                                                  \
+  }
+RBF_LANE_SETS(RBF_DECLARE_LANE_SET_OPERATIONS, )
+
 namespace rbf {
 namespace paths {
 
-using ValueFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
-                           const double* x, double sigma);
-using NormFn = double (*)(const double* weights, const double* centers, int32_t d, int32_t n,
-                          double sigma);
-// values[i] = gaussian_kernel(center_i, x, d, sigma), i in 0..n-1: one column
-// of a kernel matrix.
-using KernelValuesFn = void (*)(const double* centers, int32_t d, int32_t n, const double* x,
-                                double sigma, double* values);
-// The range forms of rbf_kernel.h (expansion_value_terms, expansion_norm_terms).
-using ValueTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
-                                int32_t j0, int32_t j1, const double* x, double sigma, double sum);
-using NormTermsFn = double (*)(const double* weights, const double* centers, int32_t d,
-                               int32_t n, int64_t p0, int64_t p1, double sigma, double total);
-// The gradient's sums and value over centers j0..j1-1, in center order,
-// continuing those given: t = weights[i] * kv; *value = *value + t; and for
-// each coordinate r, sums[r] = sums[r] + t * (c_ir - x[r]), each operation
-// rounded (rbf_kernel.h, expansion_gradient_at_points).
-using GradientTermsFn = void (*)(const double* weights, const double* centers, int32_t d,
-                                 int32_t j0, int32_t j1, const double* x, double sigma,
-                                 double* sums, double* value);
-// out[i] = the kernel's exp of args[i], i < count, as this path's blocks
-// compute it (with the correctly rounded exp, its fast path in lanes): for
-// the tests, which hold it against the scalar function and MPFR.
-using KernelExpFn = void (*)(const double* args, int32_t count, double* out);
-// The kernel's exp of one argument as the path calls it for the values its
-// blocks leave (with the correctly rounded exp and an FMA, its fused scalar
-// fast path): for the tests and the benchmark.
-using ScalarExpFn = double (*)(double x);
+#define RBF_LANE_SET_ENUMERATOR(set, unused) set,
+enum class LaneSet { RBF_LANE_SETS(RBF_LANE_SET_ENUMERATOR, ) };
 
-// One path's functions, with the name and width of the lanes it was compiled
-// for (as the path's own namespace says them).
-struct PathFunctions {
+#define RBF_PARENTHESES_OFF(...) __VA_ARGS__
+#define RBF_CALL_ON_LANE_SET(set, name, arguments) \
+  case LaneSet::set:                               \
+    return ::rbf::set::name arguments;
+#define RBF_ADDRESS_ON_LANE_SET(set, name) \
+  case LaneSet::set:                       \
+    return &::rbf::set::name;
+// Path::<name>(...) calls the operation on the path's lanes, and
+// Path::<name>_function() gives its address (for the benchmarks that time
+// a function by pointer).
+#define RBF_PATH_MEMBER(result, name, parameters, arguments)                 \
+  result name(RBF_PARENTHESES_OFF parameters) const {                        \
+    switch (set) { RBF_LANE_SETS(RBF_CALL_ON_LANE_SET, name, arguments) }    \
+    return ::rbf::plain::name arguments;                                     \
+  }                                                                          \
+  auto name##_function() const -> decltype(&::rbf::plain::name) {            \
+    switch (set) { RBF_LANE_SETS(RBF_ADDRESS_ON_LANE_SET, name) }            \
+    return &::rbf::plain::name;                                              \
+  }
+
+// One path, with the name and width of the lanes it was compiled for (as
+// the path's own namespace says them).
+struct Path {
   const char* lanes;
   int width;
-  ValueFn value;
-  NormFn norm;
-  ValueTermsFn value_terms;
-  NormTermsFn norm_terms;
-  KernelValuesFn kernel_values;
-  GradientTermsFn gradient_terms;
-  KernelExpFn kernel_exps;
-  ScalarExpFn scalar_exp;
+  LaneSet set;
+  RBF_KERNEL_OPERATIONS(RBF_PATH_MEMBER)
 };
 
 }  // namespace paths
 }  // namespace rbf
 
-// The functions of the path in namespace rbf::<set>.
-#define RBF_PATH_FUNCTIONS(set)                                                               \
-  ::rbf::paths::PathFunctions {                                                               \
-    #set, ::rbf::set::kWidth, ::rbf::set::expansion_value, ::rbf::set::expansion_norm,        \
-        ::rbf::set::value_terms, ::rbf::set::norm_terms, ::rbf::set::kernel_values,           \
-        ::rbf::set::gradient_terms, ::rbf::set::kernel_exps, ::rbf::set::scalar_kernel_exp    \
-  }
+// The path of the lane set in namespace rbf::<set>.
+#define RBF_PATH_OF(set) \
+  ::rbf::paths::Path { #set, ::rbf::set::kWidth, ::rbf::paths::LaneSet::set }
 
 #endif

@@ -131,7 +131,7 @@ TEST(Allocation, NormOfManyCentersAllocatesNothing) {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here) continue;
     EXPECT_EQ(0, allocations_during([&] {
-                norm = path.functions().norm(c.weights.data(), c.centers.data(), d, n / 10, sigma);
+                norm = path.path.expansion_norm(c.weights.data(), c.centers.data(), d, n / 10, sigma);
               })) << path.name;
   }
 }

@@ -120,7 +120,7 @@ void expect_every_lane_path_matches(const std::vector<ExpCase>& cases, int32_t s
   for (const rbf::paths::LanePath& path : list) {
     if (!path.runs_here) continue;
     ++paths_run;
-    const rbf::paths::PathFunctions f = path.functions();
+    const rbf::paths::Path f = path.path;
     for (int32_t shift = 0; shift < shifts; ++shift) {
       const int32_t count = static_cast<int32_t>(args.size()) - shift;
       std::vector<double> got(args.size());
@@ -153,7 +153,7 @@ TEST(CorrectlyRoundedExp, EveryPathsScalarExpMatchesMpfr) {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here) continue;
     ++paths_run;
-    const rbf::paths::ScalarExpFn scalar_exp = path.functions().scalar_exp;
+    const auto scalar_exp = path.path.scalar_kernel_exp_function();
     EXPECT_EQ(0, count_mismatches(table_cases(), scalar_exp)) << path.name;
     EXPECT_EQ(0, count_mismatches(hard_cases(), scalar_exp)) << path.name;
   }

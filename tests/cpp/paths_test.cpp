@@ -20,6 +20,7 @@
 #include "rbf_build_facts.h"
 #include "rbf_cpu_features.h"
 #include "rbf_gram.h"
+#include "rbf_kernel.h"
 #include "rbf_kernel_exp.h"
 #include "rbf_lane_paths.h"
 #include "reference.h"
@@ -86,7 +87,7 @@ Expansion random_expansion(Sampler& sample, int32_t d, int32_t n, Regime regime)
 }
 
 TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   Sampler sample(31337);
   const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
                                  17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
@@ -98,10 +99,10 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
       for (Regime regime : regimes) {
         const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
         EXPECT_SAME_BITS(values(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma)),
-                         path.value(w.data(), c.data(), d, n, x.data(), sigma))
+                         path.expansion_value(w.data(), c.data(), d, n, x.data(), sigma))
             << "value d=" << d << " n=" << n << " sigma=" << sigma;
         EXPECT_SAME_BITS(norms(reference::expansion_norm(w.data(), c.data(), d, n, sigma)),
-                         path.norm(w.data(), c.data(), d, n, sigma))
+                         path.expansion_norm(w.data(), c.data(), d, n, sigma))
             << "norm d=" << d << " n=" << n << " sigma=" << sigma;
       }
     }
@@ -115,7 +116,7 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
 // results stay those of the reference. No specials: over this many terms
 // one would make every result NaN, which matches any NaN.
 TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   Sampler sample(2024);
   struct Shape {
     int32_t d, n;
@@ -129,13 +130,13 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
       const double sigma = sigma_for(regime, shape.d, sample);
       EXPECT_SAME_NUMBER(
           reference::expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma),
-          path.value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma))
+          path.expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma))
           << "value d=" << shape.d << " n=" << shape.n << " sigma=" << sigma;
     }
     if (shape.n <= 1100) {
       const double sigma = sigma_for(Regime::kDense, shape.d, sample);
       EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
-                         path.norm(w.data(), c.data(), shape.d, shape.n, sigma))
+                         path.expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma))
           << "norm d=" << shape.d << " n=" << shape.n;
     }
   }
@@ -145,7 +146,7 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
 // value (sigma = 1) is still the smallest subnormal: a threshold one step
 // off gives a different sum.
 TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   const double root = std::sqrt(-rbf::kKernelExpZeroArgument);
   std::vector<double> centers;
   double t = root;
@@ -162,7 +163,7 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
 
   for (double sigma : {1.0, -1.0}) {
     EXPECT_SAME_NUMBER(reference::expansion_value(ones.data(), centers.data(), 1, n, origin, sigma),
-                       path.value(ones.data(), centers.data(), 1, n, origin, sigma));
+                       path.expansion_value(ones.data(), centers.data(), 1, n, origin, sigma));
     std::vector<double> column(n, -1.0);
     path.kernel_values(centers.data(), 1, n, origin, sigma, column.data());
     for (int32_t i = 0; i < n; ++i) {
@@ -176,7 +177,7 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
 // same inputs as the expansions: every remainder of the blocks, specials in
 // any lane, centers equal to x. Nothing is written past the n values.
 TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   Sampler sample(4242);
   const int32_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 49, 64, 65};
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
@@ -208,11 +209,60 @@ TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
   EXPECT_MOSTLY_NUMBERS(entries);
 }
 
+// Kernel values of column pairs (x_j against y_j) against the reference,
+// pair by pair, computed in a random split of 0..m into ranges (cut
+// anywhere, so blocks start at every offset): every remainder of the pair
+// blocks and of the coordinates, specials in any lane, pairs of equal
+// columns (exactly 1). Nothing is written outside the ranges; the public
+// entry, over the whole range, gives the same bits.
+TEST_P(ExpansionPath, ColumnPairsMatchReferenceInAnySplit) {
+  const rbf::paths::Path path = GetParam().path;
+  Sampler sample(5151);
+  const int32_t dimensions[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 40};
+  const int32_t counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 64, 65, 130};
+  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                            Regime::kSpecialSigma};
+  const double kGuard = -123.5;
+  NumberTally entries;
+  for (int32_t d : dimensions) {
+    for (int32_t m : counts) {
+      for (Regime regime : regimes) {
+        const double special_rate = (d + m) % 3 == 0 ? 0.0 : 0.01;
+        const std::vector<double> x = sample.values(static_cast<std::size_t>(m) * d, special_rate);
+        std::vector<double> y = sample.values(static_cast<std::size_t>(m) * d, special_rate);
+        for (int32_t j = 0; j < m; ++j) {
+          if (sample.chance(0.1)) {
+            std::copy_n(x.begin() + std::ptrdiff_t{j} * d, d, y.begin() + std::ptrdiff_t{j} * d);
+          }
+        }
+        const double sigma = sigma_for(regime, d, sample);
+        std::vector<double> values(m + 4, kGuard);
+        for (int64_t j0 = 0; j0 < m;) {
+          const int64_t j1 = std::min<int64_t>(m, j0 + sample.uniform(1, 40));
+          path.kernel_column_pairs(x.data(), y.data(), d, j0, j1, sigma, values.data());
+          j0 = j1;
+        }
+        std::vector<double> dispatched(m);
+        rbf::kernel_column_pairs(x.data(), y.data(), d, 0, m, sigma, dispatched.data());
+        for (int32_t j = 0; j < m; ++j) {
+          const std::ptrdiff_t at = std::ptrdiff_t{j} * d;
+          const double expected = reference::gaussian_kernel(x.data() + at, y.data() + at, d, sigma);
+          ASSERT_EQ(bits(entries(expected)), bits(values[j]))
+              << "d=" << d << " m=" << m << " j=" << j << " sigma=" << sigma;
+          ASSERT_EQ(bits(expected), bits(dispatched[j])) << "dispatched d=" << d << " m=" << m << " j=" << j;
+        }
+        for (int32_t j = m; j < m + 4; ++j) ASSERT_EQ(kGuard, values[j]) << "written past m=" << m;
+      }
+    }
+  }
+  EXPECT_MOSTLY_NUMBERS(entries);
+}
+
 // Whole kernel matrices over this path, general and symmetric, computed in
 // random ranges of columns: every entry K(i, j) is the reference kernel of
 // A(:, i) and B(:, j) (for the symmetric form, of A(:, i) and A(:, j)).
 TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   Sampler sample(99);
   NumberTally general, symmetric;
   for (int trial = 0; trial < 240; ++trial) {
@@ -232,7 +282,7 @@ TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
     std::vector<double> k(static_cast<std::size_t>(m) * std::max(m, n), -1.0);
     for (int32_t j0 = 0; j0 < n;) {
       const int32_t j1 = std::min(n, j0 + sample.uniform(1, 5));
-      rbf::paths::kernel_matrix_columns_on(path.kernel_values, a.data(), d, m, b.data(), j0, j1,
+      rbf::paths::kernel_matrix_columns_on(path, a.data(), d, m, b.data(), j0, j1,
                                            sigma, k.data());
       j0 = j1;
     }
@@ -255,7 +305,7 @@ TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
     std::fill(k.begin(), k.end(), -1.0);
     for (int32_t j0 = 0; j0 < m;) {
       const int32_t j1 = std::min(m, j0 + sample.uniform(1, 40));
-      rbf::paths::kernel_matrix_symmetric_columns_on(path.kernel_values, a.data(), d, m, j0, j1,
+      rbf::paths::kernel_matrix_symmetric_columns_on(path, a.data(), d, m, j0, j1,
                                                      sigma, k.data());
       j0 = j1;
     }
@@ -266,10 +316,10 @@ TEST_P(ExpansionPath, KernelMatricesMatchReferenceInAnySplitOfColumns) {
 }
 
 TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   for (int32_t n : {0, -1, -2147483647 - 1}) {
-    EXPECT_SAME_BITS(0.0, path.value(nullptr, nullptr, 3, n, nullptr, 1.0)) << n;
-    EXPECT_SAME_BITS(0.0, path.norm(nullptr, nullptr, 3, n, 1.0)) << n;
+    EXPECT_SAME_BITS(0.0, path.expansion_value(nullptr, nullptr, 3, n, nullptr, 1.0)) << n;
+    EXPECT_SAME_BITS(0.0, path.expansion_norm(nullptr, nullptr, 3, n, 1.0)) << n;
   }
   // Every kernel value is 1: the weights (and their products) add up in order.
   Sampler sample(5);
@@ -277,9 +327,9 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   const double dummy[] = {0.0};
   for (int32_t d : {0, -1, -2147483647 - 1}) {
     EXPECT_SAME_NUMBER(reference::expansion_value(w.data(), dummy, 0, 37, dummy, 0.5),
-                       path.value(w.data(), nullptr, d, 37, nullptr, 0.5)) << d;
+                       path.expansion_value(w.data(), nullptr, d, 37, nullptr, 0.5)) << d;
     EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), dummy, 0, 37, 0.5),
-                       path.norm(w.data(), nullptr, d, 37, 0.5)) << d;
+                       path.expansion_norm(w.data(), nullptr, d, 37, 0.5)) << d;
   }
 }
 
@@ -290,7 +340,7 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
 // piece and adds the pieces' sums must differ here, or these inputs could
 // not tell the two apart.
 TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   Sampler sample(4242);
   NumberTally values, norms;
   long restarts = 0, restarts_that_differ = 0;
@@ -345,7 +395,7 @@ TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
 // coordinates that the path holds in registers at a time, in the first
 // coordinates and in the next, and the first coordinate after those.
 TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   Sampler sample(8086);
   const int32_t term_counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 49, 64, 65};
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
@@ -391,7 +441,7 @@ TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
 
 // Empty and reversed pieces add nothing.
 TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
-  const rbf::paths::PathFunctions path = GetParam().functions();
+  const rbf::paths::Path path = GetParam().path;
   const double w[] = {1.0, 2.0}, c[] = {0.0, 1.0}, x[] = {0.5};
   for (double sum : {0.0, -0.0, 1.5}) {
     EXPECT_SAME_BITS(sum, path.value_terms(w, c, 1, 1, 1, x, 1.0, sum));
@@ -422,15 +472,12 @@ TEST(LanePaths, EachRowRunsTheLanesItNamesWidestFirst) {
   EXPECT_STREQ("portable", paths[paths.size() - 2].name);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     const LanePath& path = paths[i];
-    EXPECT_STREQ(path.name, path.functions().lanes) << "row " << i;
+    EXPECT_STREQ(path.name, path.path.lanes) << "row " << i;
     if (path.cpu_needs[0] == '\0') EXPECT_TRUE(path.runs_here) << path.name;
-    if (i > 0) EXPECT_LE(path.functions().width, paths[i - 1].functions().width) << path.name;
+    if (i > 0) EXPECT_LE(path.path.width, paths[i - 1].path.width) << path.name;
     for (std::size_t j = 0; j < i; ++j) {
       EXPECT_STRNE(paths[j].name, path.name);
-      EXPECT_NE(paths[j].functions().value, path.functions().value) << paths[j].name << " " << path.name;
-      EXPECT_NE(paths[j].functions().norm, path.functions().norm) << paths[j].name << " " << path.name;
-      EXPECT_NE(paths[j].functions().kernel_values, path.functions().kernel_values)
-          << paths[j].name << " " << path.name;
+      EXPECT_NE(paths[j].path.set, path.path.set) << paths[j].name << " " << path.name;
     }
   }
 }
@@ -457,12 +504,10 @@ TEST(Dispatch, TakesTheFirstRowThatRunsHereAndTakesTheCall) {
                              rbf::cpu::kWorthAskingFrom, int64_t{1} << 40}) {
         const LanePath expected =
             first_taking(values >= rbf::cpu::kWorthAskingFrom ? asked : unasked, d, row);
-        const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, row, values);
+        const rbf::paths::Path taken = rbf::paths::selected_path(d, row, values);
         EXPECT_STREQ(expected.name, taken.lanes)
             << "d=" << d << " row=" << row << " kernel values=" << values;
-        EXPECT_EQ(expected.functions().value, taken.value) << expected.name;
-        EXPECT_EQ(expected.functions().norm, taken.norm) << expected.name;
-        EXPECT_EQ(expected.functions().kernel_values, taken.kernel_values) << expected.name;
+        EXPECT_EQ(expected.path.set, taken.set) << expected.name;
       }
     }
   }
@@ -589,7 +634,7 @@ TEST(BuildFacts, NameThePathsTheDispatchTakes) {
   EXPECT_EQ(compiled, every_range.paths);
   EXPECT_EQ(running, every_range.runs);
   for (int32_t d : {0, 1, 2, 3, 8, 9, 16, 17, 31, 32, 64, 1000, 2147483647}) {
-    const rbf::paths::PathFunctions taken = rbf::paths::selected_path(d, int64_t{1} << 40, int64_t{1} << 40);
+    const rbf::paths::Path taken = rbf::paths::selected_path(d, int64_t{1} << 40, int64_t{1} << 40);
     EXPECT_STREQ(taken.lanes, rbf::build_facts(d).path) << d << " coordinates";
     EXPECT_NE(nullptr, std::strstr(every_range.path, taken.lanes)) << every_range.path;
   }

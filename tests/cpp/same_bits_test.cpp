@@ -114,8 +114,8 @@ class BitHash {
   int count_ = 0, nans_ = 0, subnormals_ = 0, numbers_ = 0;
 };
 
-using ValueFn = rbf::paths::ValueFn;
-using NormFn = rbf::paths::NormFn;
+using ValueFn = decltype(&rbf::plain::expansion_value);
+using NormFn = decltype(&rbf::plain::expansion_norm);
 
 // The fixed stream of calls. Values at points go through the public entry
 // point; the value and norm through `value` and `norm` (the dispatch, or one
@@ -195,8 +195,8 @@ TEST_F(SameBitsEverywhere, EveryPathHashesAsTheDispatch) {
   const rbf::paths::LanePathList list = rbf::paths::lane_paths(rbf::cpu::features());
   for (const rbf::paths::LanePath& path : list) {
     if (!path.runs_here) continue;
-    const rbf::paths::PathFunctions f = path.functions();
-    EXPECT_EQ(hash_of_calls(f.value, f.norm).hash(), dispatched) << path.name;
+    const rbf::paths::Path f = path.path;
+    EXPECT_EQ(hash_of_calls(f.expansion_value_function(), f.expansion_norm_function()).hash(), dispatched) << path.name;
   }
 }
 

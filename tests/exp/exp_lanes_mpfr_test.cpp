@@ -59,10 +59,10 @@ TEST(ExpLanesMpfr, EveryLanePathMatchesMpfr) {
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here) continue;
     ++paths_run;
-    const rbf::paths::PathFunctions f = path.functions();
+    const rbf::paths::Path f = path.path;
     std::vector<double> got(args.size()), got_scalar(args.size());
     f.kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
-    for (size_t i = 0; i < args.size(); ++i) got_scalar[i] = f.scalar_exp(args[i]);
+    for (size_t i = 0; i < args.size(); ++i) got_scalar[i] = f.scalar_kernel_exp(args[i]);
     for (const auto& [what, values] : {std::pair{"blocks", &got}, std::pair{"scalar exp", &got_scalar}}) {
       uint64_t mismatches = 0;
       for (size_t i = 0; i < args.size(); ++i) {

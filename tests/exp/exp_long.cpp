@@ -49,11 +49,11 @@ void check(const std::vector<double>& args, Tally& tally) {
   std::vector<double> got(args.size());
   for (const rbf::paths::LanePath& path : rbf::paths::lane_paths(rbf::cpu::features())) {
     if (!path.runs_here) continue;
-    const rbf::paths::PathFunctions f = path.functions();
+    const rbf::paths::Path f = path.path;
     f.kernel_exps(args.data(), static_cast<int32_t>(args.size()), got.data());
     for (size_t i = 0; i < args.size(); ++i) {
       compare(path.name, "blocks", i, got[i]);
-      compare(path.name, "scalar exp", i, f.scalar_exp(args[i]));
+      compare(path.name, "scalar exp", i, f.scalar_kernel_exp(args[i]));
     }
   }
   uint64_t bad = 0;
