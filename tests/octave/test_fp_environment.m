@@ -13,23 +13,31 @@ function test_fp_environment()
   w = randn(1, n);
   w(1:3:end) = w(1:3:end) * 1e-310;
   X = 0.01 * mod(reshape(0:79, 2, 40), 7);
-  % Each declared plug-in's call (plugin_table's by role) from three
+  % Each declared plug-in's call (plugin_table's by role) from four
   % trials: points 27 apart (kernel values around the underflow threshold),
-  % points 1e-160 apart over a width of 1e-310 (a subnormal squared
+  % centers whose kernel values at the points are all subnormal, points
+  % 1e-160 apart over a width of 1e-310 (a subnormal squared
   % distance over a subnormal width), and the same array wherever a call
   % takes two (rbfgram(A, A)); every result the call has.
   spread = struct('w', w, 'C', C, 'count', n, 'used', n, 'sigma', 1);
-  spread.x = {[0; 0], [26.5; 3]};
+  spread.x = {[0.1; 0.2], [26.5 + 1 / 3; 3 + 1 / 7]};
   spread.X = {X, X + [26.5; 3]};
   subnormal = spread;
   subnormal.sigma = 1e-310;
+  subnormal.w = w * 1e-160;  % products of two weights subnormal
   subnormal.x = {[0; 0], [1e-160; 0]};
   subnormal.X = {X, X + [1e-160; 0]};
+  ring = find(r .^ 2 > 709 & r .^ 2 < 744);
+  faint = spread;
+  faint.C = C(:, ring);
+  faint.w = randn(1, numel(ring));
+  [faint.count, faint.used] = deal(numel(ring));
   same = spread;
   same.X = {[X, C(:, 1:2:80)], []};
   same.X{2} = same.X{1};
   same.x{2} = same.x{1};
-  trials = {'points apart', spread; 'subnormal distance', subnormal; 'the same array twice', same};
+  trials = {'points apart', spread; 'kernel values all subnormal', faint; 'subnormal distance', subnormal; ...
+            'the same array twice', same};
   plugins = plugin_table();
   calls = cell(0, 4);
   for p = 1:numel(plugins)
