@@ -1,6 +1,6 @@
-function t = plugin_table()
-  % Every declared plug-in (gateways/<name>.decl, plugin_declarations.m),
-  % one row each, sorted by name:
+function t = plugin_table(decls)
+  % Every declared plug-in (gateways/<name>.decl, plugin_declarations.m, or
+  % the declarations given), one row each, sorted by name:
   %   name       the plug-in; ref_<name>.m is its plain loops in Octave's language
   %   decl       its declaration
   %   arguments  the names of its inputs, as its messages give them
@@ -12,13 +12,16 @@ function t = plugin_table()
   %                         the columns (terms_at_most)
   %                sigma    a scalar input
   %                points   any other array whose columns are checked
+  %                         (columns, same_columns)
   %                point    any other array
   %   call       its arguments from the values v of one trial, by role:
   %              v.w weights (1 x N), v.C centers (d x N), v.count any count,
   %              v.used a count of at most N, v.sigma, and v.X{k} (d x m) and
   %              v.x{k} (d x 1) for the k-th points and point input
   % and plugin and ref, the handles of both.
-  decls = plugin_declarations();
+  if nargin < 1
+    decls = plugin_declarations();
+  end
   t = struct('name', {decls.name}, 'decl', num2cell(decls));
   for k = 1:numel(t)
     d = t(k).decl;
@@ -42,7 +45,7 @@ function roles = input_roles(d)
         roles{c.ib} = 'centers';
     end
   end
-  column_checked = [d.checks(strcmp(steps, 'columns')).ia];
+  column_checked = [d.checks(strcmp(steps, 'columns') | strcmp(steps, 'same_columns')).ia];
   [points, point] = deal(0);
   for i = 1:numel(d.inputs)
     kind = d.inputs(i).kind;

@@ -47,8 +47,7 @@ function test_plugin_help()
         reasons{end + 1} = reason;
       end
     end
-    gateway = fileread(fullfile(folder, [decl.name '.cpp']));
-    if ~isempty(regexp(gateway, 'in_interruptible_\w+\s*\(', 'once'))
+    if runs_in_chunks(decl)
       reasons{end + 1} = 'interrupted';
     end
     named = regexp(errors, [decl.name ':(\w+)'], 'tokens');
