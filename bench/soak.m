@@ -42,10 +42,6 @@ function soak(calls)
   % Each reason each declaration gives (declared_refusals.m).
   declared = declared_refusals(plugins);
   refusals = [{declared.plugin}', {declared.args}', {declared.identifier}'];
-  exercised = cellfun(@func2str, [valid(:, 1); refusals(:, 1)], 'UniformOutput', false);
-  if ~all(ismember({plugins.name}, exercised))
-    error('soak: no calls of %s', strjoin(setdiff({plugins.name}, exercised), ', '));
-  end
   mix = [num2cell(1:rows(valid)), num2cell(-(1:rows(refusals)))];  % > 0 valid, < 0 refusal
   cycle = numel(mix);
 

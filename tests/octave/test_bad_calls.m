@@ -89,7 +89,6 @@ function test_bad_calls()
     end
   end
 
-
   % Arrays of more than two dimensions: in every plug-in their trailing
   % dimensions are columns, in storage order (a d x p x q array is the
   % d x p*q matrix), with the bits of that matrix and results of the sizes
