@@ -1,8 +1,8 @@
 function soak(calls)
   % A long session: `calls` calls (default a million) cycling through valid
-  % calls of every plug-in of plugin_table (tests/octave), with one result
-  % or two ([G, F] = rbfgradient(...)), and refusals of every kind, each
-  % checked.
+  % calls of every declared plug-in (plugin_table, tests/octave), with each
+  % number of results it returns, and refusals of every reason its
+  % declaration gives, each checked.
   % Prints calls per second and the resident memory (VmRSS) after a warm-up
   % and at every quarter; fails if memory grows by 4 MiB or more, which a
   % leak of even a few bytes a call would exceed.
@@ -10,51 +10,38 @@ function soak(calls)
     calls = 1e6;
   end
   rand('seed', 7); randn('seed', 7);
-  C = randn(8, 40); w = randn(1, 40); x = randn(8, 1);
-  % Each valid call: the plug-in, its arguments, the number of results asked.
-  valid = {
-    @rbfpair,      {x, C(:, 2), 1.3}, 1
-    @rbfpair,      {randn(30, 1), randn(30, 1), 0.4}, 1
-    @rbfeval,      {w, C, x, 40, 2.1}, 1
-    @rbfeval,      {w, C, x, 7.5, 0.9}, 1
-    @rbfmagnitude, {w, C, 12, 1.7}, 1
-    @rbfmagnitude, {w(1:3), C(1:2, 1:3), 3, NaN}, 1
-    @rbfevalpoints, {w, C, C(:, 1:9) + 0.25, 40, 2.1}, 1
-    @rbfevalpoints, {w, C, zeros(8, 0), 3, 1.1}, 1
-    @rbfgram,      {C(:, 1:6), C(:, 3:9), 1.9}, 1
-    @rbfgram,      {C(:, 1:7), C(:, 1:7), 0.8}, 1
-    @rbfgradient,  {w, C, C(:, 1:9) + 0.25, 40, 2.1}, 1
-    @rbfgradient,  {w, C, zeros(8, 0), 3, 1.1}, 1
-    @rbfgradient,  {w, C, C(:, 1:9) + 0.25, 40, 2.1}, 2
-    @rbfgradient,  {w, C, x, 7.5, 0.9}, 2
-  };
+  plugins = plugin_table();
+  % Each valid call: the plug-in, its arguments, the number of results
+  % asked. For every declared plug-in: its declared valid call, asking for
+  % each number of results it returns, and its call (plugin_table's, by
+  % role) from trials of larger arrays, of no points and a fractional
+  % count, and of the same array twice.
+  large = struct('w', randn(1, 40), 'C', randn(8, 40), 'count', 40, 'used', 12, 'sigma', 2.1);
+  large.x = {randn(8, 1), randn(8, 1)};
+  large.X = {randn(8, 9) + 0.25, randn(8, 9)};
+  no_points = large;
+  no_points.X = {zeros(8, 0), zeros(8, 0)};
+  [no_points.count, no_points.used, no_points.sigma] = deal(7.5, 3, 0.9);
+  same = large;
+  same.X{2} = same.X{1};
+  same.x{2} = same.x{1};
+  valid = cell(0, 3);
+  for p = 1:numel(plugins)
+    for results = 1:numel(plugins(p).decl.outputs)
+      valid(end + 1, :) = {plugins(p).plugin, plugins(p).decl.example, results};
+    end
+    for v = {large, no_points, same}
+      valid(end + 1, :) = {plugins(p).plugin, plugins(p).call(v{1}), numel(plugins(p).decl.outputs)};
+    end
+  end
   expected = cell(1, rows(valid));
   for k = 1:rows(valid)
     expected{k} = cell(1, valid{k, 3});
     [expected{k}{:}] = valid{k, 1}(valid{k, 2}{:});
   end
-  refusals = {
-    @rbfpair,      {single(x), x, 1},                  'rbfpair:invalidType'
-    @rbfpair,      {x, x(1:3), 1},                     'rbfpair:tooShort'
-    @rbfpair,      {zeros(2^31, 0), x, 1},             'rbfpair:tooLarge'
-    @rbfeval,      {w, sparse(C), x, 3, 1},            'rbfeval:invalidType'
-    @rbfeval,      {w, C, x, [], 1},                   'rbfeval:emptyScalar'
-    @rbfeval,      {w(1:2), C, x, 3, 1},               'rbfeval:tooShort'
-    @rbfmagnitude, {w, C, 41, 1},                      'rbfmagnitude:countTooLarge'
-    @rbfmagnitude, {w, C, {3}, 1},                     'rbfmagnitude:invalidType'
-    @rbfmagnitude, {w, zeros(0, 2^31), 0, 1},          'rbfmagnitude:tooLarge'
-    @rbfevalpoints, {w, C, x.', 3, 1},                 'rbfevalpoints:dimensionMismatch'
-    @rbfevalpoints, {w, C, x, 3, 'a'},                 'rbfevalpoints:invalidType'
-    @rbfgram,      {C, C(1:3, :), 1},                  'rbfgram:dimensionMismatch'
-    @rbfgram,      {C, C, []},                         'rbfgram:emptyScalar'
-    @rbfgradient,  {w, C, x.', 3, 1},                  'rbfgradient:dimensionMismatch'
-    @rbfgradient,  {w(1:2), C, x, 3, 1},               'rbfgradient:tooShort'
-  };
-  plugins = plugin_table();
-  exercised = cellfun(@func2str, [valid(:, 1); refusals(:, 1)], 'UniformOutput', false);
-  if ~all(ismember({plugins.name}, exercised))
-    error('soak: no calls of %s', strjoin(setdiff({plugins.name}, exercised), ', '));
-  end
+  % Each reason each declaration gives (declared_refusals.m).
+  declared = declared_refusals(plugins);
+  refusals = [{declared.plugin}', {declared.args}', {declared.identifier}'];
   mix = [num2cell(1:rows(valid)), num2cell(-(1:rows(refusals)))];  % > 0 valid, < 0 refusal
   cycle = numel(mix);
 
@@ -71,7 +58,7 @@ function soak(calls)
       for r = 1:numel(results)
         v = results{r};
         e = expected{k}{r};
-        if ~(isequal(size(v), size(e)) && all((v(:) == e(:)) | (isnan(v(:)) & isnan(e(:)))))
+        if ~(isequal(size(v), size(e)) && all(typecast(v(:), 'uint64') == typecast(e(:), 'uint64') | (isnan(v(:)) & isnan(e(:)))))
           error('call %d: result %d %s, expected %s', i, r, mat2str(v, 17), mat2str(e, 17));
         end
       end

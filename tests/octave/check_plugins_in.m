@@ -42,11 +42,11 @@ function check_plugins_in(folder)
     p = 0.03 * mod(trial, 2);
     v.C = random_values(d, N, p);
     v.w = random_values(1, N, p);
-    v.x = random_values(d, 1, p);
+    v.x = {random_values(d, 1, p), random_values(d, 1, p)};
     v.sigma = random_sigma();
     v.count = random_count(N);
     v.used = randi([0, N]);
-    v.X = random_values(d, 3, p);
+    v.X = {random_values(d, 3, p), random_values(d, 3, p)};
     context = sprintf('%s, trial %d', folder, trial);
     for k = 1:numel(plugins)
       args = plugins(k).call(v);

@@ -7,7 +7,8 @@ function result = interrupted_session(calls, delay)
   % exists and the session's resident memory. CALLS calls of each plug-in,
   % then a few small calls whose bits are checked against the reference loops.
   %
-  % RESULT.(plug-in) has, per counted call: latency (s, signal to the next
+  % RESULT.names are the long calls' names, each a plug-in's name or that
+  % and _<form>. RESULT.(name) has, per counted call: latency (s, signal to the next
   % command), assigned (the output variable exists) and rss_kb; and
   % ended_first, the number of calls retried because they ended before
   % their signal came. RESULT.bits.(plug-in)
@@ -17,7 +18,8 @@ function result = interrupted_session(calls, delay)
   test_dir = fileparts(mfilename('fullpath'));
   % The long calls: rbfmagnitude of 80000 centers (6.4e9 kernel values, about
   % 30 s); rbfevalpoints of 2000 centers at 1e6 points (2e9, about 10 s; its
-  % 8 MB result is made before the work and must not be kept); rbfeval of
+  % 8 MB result is made before the work and must not be kept), and
+  % rbfgradient of the same (its 16 MB G likewise); rbfeval of
   % 4e7 centers whose kernel values are all subnormal, glibc's slow exp path
   % (about 40 ns each, 1.6 s in one pass over its 640 MB; the correctly
   % rounded exp takes about 7 ns each there, 0.3 s, so its signal comes
@@ -42,6 +44,7 @@ function result = interrupted_session(calls, delay)
     'rbfmagnitude',      'r = rbfmagnitude(w, C, n, 0.8);',           '', delay
     'rbfeval',           'r = rbfeval(we, Ce, 0, ne, 1);',            '', eval_delay
     'rbfevalpoints',     'r = rbfevalpoints(wp, Cp, Xp, 2000, 0.8);', '', delay
+    'rbfgradient',       'r = rbfgradient(wp, Cp, Xp, 2000, 0.8);',   '', delay
     'rbfgram_vector',    'r = rbfgram(Cv, xv, 0.8);', sprintf('Cv = randn(2, %d); xv = [0.1; 0.2];', vector_rows), gram_delay
     'rbfgram_symmetric', 'r = rbfgram(Ag, Ag, 0.8);', sprintf('Ag = randn(2, %d);', matrix_side), gram_delay
     'rbfgram_matrix',    'r = rbfgram(Ag, Bg, 0.8);', sprintf('Ag = randn(2, %d); Bg = randn(2, %d);', matrix_side, matrix_side), gram_delay
@@ -77,6 +80,7 @@ function result = interrupted_session(calls, delay)
     'printf(''BITS rbfmagnitude %d\n'', same(rbfmagnitude(ws, Cs, 40, 1.3), ref_rbfmagnitude(ws, Cs, 40, 1.3)));'
     'printf(''BITS rbfeval %d\n'', same(rbfeval(ws, Cs, xs, 40, 1.3), ref_rbfeval(ws, Cs, xs, 40, 1.3)));'
     'printf(''BITS rbfevalpoints %d\n'', same(rbfevalpoints(ws, Cs, Xs, 40, 1.3), ref_rbfevalpoints(ws, Cs, Xs, 40, 1.3)));'
+    'printf(''BITS rbfgradient %d\n'', same(rbfgradient(ws, Cs, Xs, 40, 1.3), ref_rbfgradient(ws, Cs, Xs, 40, 1.3)));'
     'printf(''BITS rbfgram_vector %d\n'', same(rbfgram(Cs, xs, 1.3), ref_rbfgram(Cs, xs, 1.3)));'
     'printf(''BITS rbfgram_symmetric %d\n'', same(rbfgram(Cs, Cs, 1.3), ref_rbfgram(Cs, Cs, 1.3)));'
     'printf(''BITS rbfgram_matrix %d\n'', same(rbfgram(Cs, Xs, 1.3), ref_rbfgram(Cs, Xs, 1.3)));'
@@ -99,6 +103,7 @@ function result = interrupted_session(calls, delay)
   if status ~= 0
     error('interrupted_session: the session ended with status %d:\n%s', status, result.log);
   end
+  result.names = long_calls(:, 1)';
   for p = 1:rows(long_calls)
     name = long_calls{p, 1};
     found = regexp(result.log, ['ROW ' name ' (\S+) (\d+) (\d+) (\d+)'], 'tokens');

@@ -1,76 +1,33 @@
 function test_bad_calls()
-  % Every kind of wrong argument at every argument position: refused with its
-  % identifier (or, where the kind is allowed, computed exactly), and after
-  % each one the session still computes exact values.
-  C = [0 1 -1; 2 0.5 0.25];
-  w = [1 -2 0.5];
-  % A valid call of each plug-in of plugin_table, in its order.
-  valid_calls = {
-    'rbfpair',       {[1; 2], [3; 5], 0.75}
-    'rbfeval',       {w, C, [0.5; -1], 3, 0.75}
-    'rbfmagnitude',  {w, C, 3, 0.75}
-    'rbfevalpoints', {w, C, [0.5 1; -1 2], 3, 0.75}
-    'rbfgram',       {C, [0.5 1; -1 2], 0.75}
-    'rbfgradient',   {w, C, [0.5 1; -1 2], 3, 0.75}
-  };
+  % Every kind of wrong argument and every empty array at every input of
+  % every declared plug-in, starting from its declared valid call: refused
+  % with the identifier and message its declaration gives (declared_outcome.m:
+  % the kinds in argument order, then the steps), or, where the declaration
+  % allows it, computed exactly; after each one the session still computes
+  % exact values.
   plugins = plugin_table();
-  if ~isequal(valid_calls(:, 1)', {plugins.name})
-    error('test_bad_calls: valid calls for %s; plugin_table has %s', strjoin(valid_calls(:, 1)', ', '), ...
-          strjoin({plugins.name}, ', '));
-  end
-  % Empty arrays in the order [], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31),
-  % zeros(0, 3, 2), zeros(1, 0, 3), and what each gives at each position of
-  % each plug-in, in plugin_table's order: an empty x or centers may still
-  % leave a well-defined value (no rows: d = 0; no columns: no terms; the
-  % columns of a 0x3x2 array are its 6 trailing).
+  % Empty arrays: an empty x or centers may still leave a well-defined value
+  % (no rows: d = 0; no columns: no terms; the columns of a 0x3x2 array are
+  % its 6 trailing).
   empties = {[], zeros(1, 0), zeros(2^31, 0), zeros(0, 2^31), zeros(0, 3, 2), zeros(1, 0, 3)};
-  empty_outcomes = {
-    [{'value', 'tooShort', 'tooLarge', 'value', 'value', 'tooShort'}; repmat({'tooShort'}, 1, 6); ...
-     repmat({'emptyScalar'}, 1, 6)]
-    [repmat({'tooShort'}, 1, 6); {'value', 'value', 'tooLarge', 'tooLarge', 'value', 'value'}; ...
-     repmat({'tooShort'}, 1, 6); repmat({'emptyScalar'}, 2, 6)]
-    [repmat({'tooShort'}, 1, 6); ...
-     {'countTooLarge', 'countTooLarge', 'tooLarge', 'tooLarge', 'value', 'countTooLarge'}; ...
-     repmat({'emptyScalar'}, 2, 6)]
-    [repmat({'tooShort'}, 1, 6); {'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
-     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
-      'dimensionMismatch'}; repmat({'emptyScalar'}, 2, 6)]
-    [{'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
-     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
-      'dimensionMismatch'}; repmat({'emptyScalar'}, 1, 6)]
-    [repmat({'tooShort'}, 1, 6); {'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'tooLarge', 'dimensionMismatch', 'dimensionMismatch'}; ...
-     {'dimensionMismatch', 'dimensionMismatch', 'dimensionMismatch', 'tooLarge', 'dimensionMismatch', ...
-      'dimensionMismatch'}; repmat({'emptyScalar'}, 2, 6)]
-  };
-  % Kinds that are numeric or logical are accepted as count and sigma.
-  % The last is an object whose class name is longer than any fixed buffer.
+  % The last kind is an object whose class name is longer than any fixed buffer.
   kind_names = {'single', 'int32', 'uint8', 'logical', 'char', 'complex', 'sparse', 'cell', ...
                 'struct', 'function handle', 'long-named object'};
-  scalar_accepts = [true, true, true, true, false(1, 7)];
-
-  if numel(empty_outcomes) ~= numel(plugins)
-    error('test_bad_calls: outcomes of empty arrays for %d plug-ins, plugin_table has %d', ...
-          numel(empty_outcomes), numel(plugins));
-  end
   for p = 1:numel(plugins)
-    [f, ref, names, is_scalar] = deal(plugins(p).plugin, plugins(p).ref, plugins(p).arguments, ...
-                                      plugins(p).is_scalar);
-    valid = valid_calls{p, 2};
-    for i = 1:numel(names)
+    [f, ref, decl] = deal(plugins(p).plugin, plugins(p).ref, plugins(p).decl);
+    valid = decl.example;
+    if ~isempty(declared_outcome(decl, valid))
+      error('%s: its RBF_EXAMPLE is refused by its own declaration', decl.name);
+    end
+    for i = 1:numel(valid)
       v = valid{i};
       kinds = {single(v), int32(v), uint8(v), logical(v), char(v + 64), complex(v, ones(size(v))), ...
                sparse(v), {v}, struct('v', v), @sin, ...
                rbf_test_fixtures.of_long_names.an_object_whose_class_name_outgrows_fixed_buffers()};
-      for k = 1:numel(kinds)
-        outcome = 'invalidType';
-        if is_scalar(i) && scalar_accepts(k)
-          outcome = 'value';
-        end
-        check_call(f, ref, names, valid, i, kinds{k}, outcome, kind_names{k});
-      end
-      for k = 1:numel(empties)
-        check_call(f, ref, names, valid, i, empties{k}, empty_outcomes{p}{i, k}, ...
-                   sprintf('empty %s', mat2str(size(empties{k}))));
+      bad = [kinds, empties];
+      what = [kind_names, cellfun(@(e) sprintf('empty %s', mat2str(size(e))), empties, 'UniformOutput', false)];
+      for k = 1:numel(bad)
+        check_call(decl, f, ref, valid, i, bad{k}, what{k});
       end
     end
   end
@@ -79,6 +36,8 @@ function test_bad_calls()
   % them, rbfmagnitude refuses them); counts whose truncation leaves int32
   % mean no terms. The message parts name the argument, and count values and
   % columns in words that agree with the number.
+  C = [0 1 -1; 2 0.5 0.25];
+  w = [1 -2 0.5];
   x = [0.5; -1];
   cases = {
     @rbfpair,      {[1; 2], 3, 0.75},            'rbfpair:tooShort',           '''y'''
@@ -132,48 +91,83 @@ function test_bad_calls()
 
   % Arrays of more than two dimensions: in every plug-in their trailing
   % dimensions are columns, in storage order (a d x p x q array is the
-  % d x p*q matrix), with the bits of that matrix; rbfgram's result has
-  % p*q rows or columns for it.
-  C3 = reshape([C, -C], 2, 3, 2);
-  X3 = reshape([x, -x, 2 * x, x / 3], 2, 2, 2);
-  w6 = [w, w / 2];
-  flat = @(a) reshape(a, rows(a), []);
-  nd_cases = {
-    @rbfpair,       {reshape(1:4, 2, 1, 2), [3; 5], 0.75},  {[1 3; 2 4], [3; 5], 0.75}
-    @rbfeval,       {w6, C3, x, 6, 0.75},                   {w6, flat(C3), x, 6, 0.75}
-    @rbfmagnitude,  {w6, C3, 6, 0.75},                      {w6, flat(C3), 6, 0.75}
-    @rbfevalpoints, {w6, C3, X3, 6, 0.75},                  {w6, flat(C3), flat(X3), 6, 0.75}
-    @rbfgram,       {C3, X3, 0.75},                         {flat(C3), flat(X3), 0.75}
-    @rbfgram,       {C3, C3, 0.75},                         {flat(C3), flat(C3) + 0, 0.75}
-  };
-  for c = 1:rows(nd_cases)
-    [f, nd, matrix_args] = nd_cases{c, :};
-    context = sprintf('%s with arrays of 3 dimensions, case %d', func2str(f), c);
-    assert_same_bits_each(f(nd{:}), f(matrix_args{:}), context);
+  % d x p*q matrix), with the bits of that matrix and results of the sizes
+  % the declared outputs give for it. Each array input of the valid call,
+  % widened to two columns where it has one, is given as 3-d; then, where
+  % a step asks one array for the rows of another, that other array itself
+  % in both places (rbfgram(A, A), A 3-d: its mirrored path).
+  for p = 1:numel(plugins)
+    [f, decl] = deal(plugins(p).plugin, plugins(p).decl);
+    matrix = decl.example;
+    arrays = find(strcmp({decl.inputs.kind}, 'array'));
+    for i = arrays
+      if columns(matrix{i}) == 1
+        matrix{i} = [matrix{i}, -matrix{i} / 2];
+      end
+    end
+    nd = matrix;
+    for i = arrays
+      nd{i} = as_3d(matrix{i});
+    end
+    check_nd_call(decl, f, nd, matrix, sprintf('%s with arrays of 3 dimensions', decl.name));
+    for c = decl.checks(strcmp({decl.checks.step}, 'same_rows'))
+      [same_nd, same_matrix] = deal(nd, matrix);
+      same_nd{c.ia} = nd{c.ib};
+      same_matrix{c.ia} = matrix{c.ib} + 0;  % a copy: not the same array
+      if isempty(declared_outcome(decl, same_matrix))
+        check_nd_call(decl, f, same_nd, same_matrix, sprintf('%s with ''%s'' the 3-d ''%s'' itself', ...
+                                                              decl.name, c.a, c.b));
+      end
+    end
   end
-  assert(isequal(size(rbfgram(C3, X3, 0.75)), [6 4]), 'rbfgram: an N-d array''s columns are not the result''s');
 end
 
-function check_call(f, ref, names, valid, position, bad, outcome, what)
-  % valid with its argument at `position` replaced by `bad`; then the valid
-  % call itself, which must be as exact as ever.
+function a = as_3d(a)
+  % The d x c matrix a as a d x p x q array of the same storage order.
+  c = columns(a);
+  if mod(c, 2) == 0 && c >= 4
+    a = reshape(a, rows(a), 2, c / 2);
+  else
+    a = reshape(a, rows(a), 1, c);
+  end
+  if ndims(a) ~= 3
+    error('as_3d: a %s matrix gives no 3-d array', mat2str(size(a)));
+  end
+end
+
+function check_nd_call(decl, f, nd, matrix, context)
+  if ~isempty(declared_outcome(decl, matrix))
+    error('%s: the matrix call is refused by the declaration', context);
+  end
+  outputs = numel(decl.outputs);
+  [got, want] = deal(cell(1, outputs));
+  [got{:}] = f(nd{:});
+  [want{:}] = f(matrix{:});
+  for o = 1:outputs
+    out = decl.outputs(o);
+    extents = [declared_extent(out.rows, matrix), declared_extent(out.columns, matrix)];
+    name = sprintf('%s, result %s', context, out.name);
+    if ~isequal(size(got{o}), extents)
+      error('%s: size %s, declared %s', name, mat2str(size(got{o})), mat2str(extents));
+    end
+    assert_same_bits_each(got{o}, want{o}, name);
+  end
+end
+
+function check_call(decl, f, ref, valid, position, bad, what)
+  % valid with its argument at `position` replaced by `bad`: what the
+  % declaration says it gives; then the valid call itself, which must be as
+  % exact as ever.
   args = valid;
   args{position} = bad;
-  context = sprintf('%s, %s %s', func2str(f), what, names{position});
-  if strcmp(outcome, 'value')
+  context = sprintf('%s, %s %s', decl.name, what, decl.inputs(position).name);
+  refusal = declared_outcome(decl, args);
+  if isempty(refusal)
     as_double = cellfun(@double, args, 'UniformOutput', false);
     assert_same_number(f(args{:}), ref(as_double{:}), context);
   else
-    % The message names the argument and, whole, the class or size that came.
-    parts = {['''' names{position} '''']};
-    if strcmp(outcome, 'invalidType')
-      parts{end + 1} = sprintf('of class ''%s''.', class(bad));
-    elseif strcmp(outcome, 'emptyScalar')
-      extents = arrayfun(@num2str, size(bad), 'UniformOutput', false);
-      parts{end + 1} = sprintf('got an array of size %s.', strjoin(extents, 'x'));
-    end
     try
-      assert_refused([func2str(f) ':' outcome], parts, f, args{:});
+      assert_refused([decl.name ':' refusal.reason], refusal.parts, f, args{:});
     catch err
       error('%s: %s', context, err.message);
     end

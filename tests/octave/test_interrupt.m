@@ -1,9 +1,10 @@
 function test_interrupt()
-  % Ctrl-C during a long call of each long-running plug-in, in a session
-  % driven as a user drives it (interrupted_session): the prompt is back
-  % within 0.1 s of the signal, the next command runs, the call's output
-  % variable is not assigned, resident memory does not grow over 20
-  % interrupted calls, and later calls give the reference loops' bits.
+  % Ctrl-C during a long call of each declared plug-in that runs in
+  % interruptible chunks, in a session driven as a user drives it
+  % (interrupted_session): the prompt is back within 0.1 s of the signal,
+  % the next command runs, the call's output variable is not assigned,
+  % resident memory does not grow over 20 interrupted calls, and later calls
+  % give the reference loops' bits.
   %
   % rbfgram in both forms: a kernel vector of 10^8 points (one column,
   % stopped within it) and matrices of about 1 GB, made uninitialised, or
@@ -22,8 +23,13 @@ function test_interrupt()
   result = interrupted_session(calls, 0.5);
   printf('rbfgram: a kernel vector of %d points, matrices of %d^2 entries\n', ...
          result.sizes.vector_rows, result.sizes.matrix_side);
-  for name = {'rbfmagnitude', 'rbfeval', 'rbfevalpoints', 'rbfgram_vector', 'rbfgram_symmetric', ...
-              'rbfgram_matrix'}
+  % Every declared plug-in whose gateway runs in chunks has a long call.
+  for decl = plugin_declarations()
+    if runs_in_chunks(decl) && ~any(strcmp(decl.name, strtok(result.names, '_')))
+      error('%s runs in interruptible chunks and has no long call in interrupted_session.m', decl.name);
+    end
+  end
+  for name = result.names
     s = result.(name{1});
     context = sprintf('%s, %d interrupted calls', name{1}, calls);
     if numel(s.latency) ~= calls

@@ -5,28 +5,27 @@ function test_parallel()
   skip_without_package('parallel');
   rand('seed', 5); randn('seed', 5);
   calls = 1500;
+  % Calls of every declared plug-in in turn, from random trials where an
+  % array is sometimes a row short or long and the weights one short or
+  % one spare, so that some are refused.
+  table = plugin_table();
   plugins = cell(1, calls);
   args = cell(1, calls);
   for c = 1:calls
     d = randi([0, 20]);
     N = randi([0, 15]);
-    C = random_values(d, N, 0.02);
-    count = random_count(N);
-    w = random_values(1, max(min(ref_count(count), N), 0) + randi([-1, 1]), 0.02);
-    switch mod(c, 4)
-      case 0
-        plugins{c} = 'rbfpair';
-        args{c} = {random_values(d, 1, 0.02), random_values(d + randi([-1, 1]), 1, 0.02), random_sigma()};
-      case 1
-        plugins{c} = 'rbfeval';
-        args{c} = {w, C, random_values(d, 1, 0.02), count, random_sigma()};
-      case 2
-        plugins{c} = 'rbfmagnitude';
-        args{c} = {w, C, count, random_sigma()};
-      case 3
-        plugins{c} = 'rbfgram';
-        args{c} = {C, random_values(d + (rand() < 0.2) * randi([-1, 1]), randi([0, 6]), 0.02), random_sigma()};
-    end
+    m = randi([0, 6]);
+    some_rows = @() max(d + (rand() < 0.3) * randi([-1, 1]), 0);
+    v.C = random_values(d, N, 0.02);
+    v.count = random_count(N);
+    v.used = v.count;
+    v.w = random_values(1, max(max(min(ref_count(v.count), N), 0) + randi([-1, 1]), 0), 0.02);
+    v.sigma = random_sigma();
+    v.x = {random_values(d, 1, 0.02), random_values(some_rows(), 1, 0.02)};
+    v.X = {random_values(d, m, 0.02), random_values(some_rows(), m, 0.02)};
+    k = mod(c, numel(table)) + 1;
+    plugins{c} = table(k).name;
+    args{c} = table(k).call(v);
   end
 
   [here_values, here_ids] = cellfun(@call_outcome, plugins, args, 'UniformOutput', false);
@@ -55,29 +54,43 @@ function test_parallel()
     error('%d of %d calls refused: the mix is off', refused, calls);
   end
 
-  % Many points cut into uneven chunks of columns, one rbfevalpoints call per
-  % chunk in the workers: together the same bits as one call here.
-  C = random_values(5, 60, 0);  % a special here would make every value NaN
-  w = random_values(1, 60, 0);
-  X = random_values(5, 3001, 0.01);
-  X(:, 17) = C(:, 4);
-  widths = [700 1 0 1300 1000];
-  parts = mat2cell(X, rows(X), widths);
-  one_call = rbfevalpoints(w, C, X, 55.5, 1.3);
-  chunked = parcellfun(4, @(P) rbfevalpoints(w, C, P, 55.5, 1.3), parts, ...
-                       'UniformOutput', false, 'VerboseLevel', 0);
-  assert_same_bits_each(cell2mat(chunked), one_call, 'rbfevalpoints over chunks in workers');
-  if nnz(isfinite(one_call) & one_call ~= 0) < numel(one_call) / 2
-    error('the chunked points gave mostly NaN, infinite or zero values');
+  % The columns of the inputs each declaration splits (RBF_SPLIT) cut into
+  % uneven chunks, one call per chunk in the workers: every result joined
+  % by columns, the same bits as one call here.
+  v = struct('w', random_values(1, 60, 0), 'C', random_values(5, 60, 0), 'count', 55.5, 'used', 55, ...
+             'sigma', 1.3);  % a special here would make every value NaN
+  v.x = {random_values(5, 1, 0), random_values(5, 1, 0)};
+  v.X = {random_values(5, 901, 0.01), random_values(5, 901, 0.01)};
+  v.X{1}(:, 17) = v.C(:, 4);
+  v.X{2}(:, 3) = v.C(:, 9);
+  widths = [300 0 1 600];
+  for p = find(arrayfun(@(t) ~isempty(t.decl.split), table))
+    decl = table(p).decl;
+    whole = table(p).call(v);
+    split = cellfun(@(name) find(strcmp(name, {decl.inputs.name})), decl.split);
+    chunks = cell(1, numel(widths));
+    for c = 1:numel(widths)
+      chunks{c} = whole;
+      first = sum(widths(1:c - 1));
+      for i = split
+        chunks{c}{i} = whole{i}(:, first + (1:widths(c)));
+      end
+    end
+    count = numel(decl.outputs);
+    % By name: a handle to a plug-in captured for parcellfun's workers
+    % crashes this Octave (7.3) as it exits.
+    f = decl.name;
+    one_call = every_result(f, whole, count);
+    chunked = parcellfun(4, @(a) every_result(f, a, count), chunks, ...
+                         'UniformOutput', false, 'VerboseLevel', 0);
+    for o = 1:count
+      context = sprintf('%s over chunks in workers, result %s', decl.name, decl.outputs(o).name);
+      joined = cell2mat(cellfun(@(r) r{o}, chunked, 'UniformOutput', false));
+      numbers = assert_same_bits_each(joined, one_call{o}, context);
+      assert_mostly_numbers(numbers, numel(one_call{o}), context);
+      if nnz(isfinite(one_call{o}) & one_call{o} ~= 0) < numel(one_call{o}) / 2
+        error('%s: mostly NaN, infinite or zero values', context);
+      end
+    end
   end
-
-  % A Gram matrix's columns cut into uneven chunks of B, one rbfgram call
-  % per chunk in the workers: together the same bits as one call here.
-  B = random_values(5, 901, 0.01);
-  B(:, 3) = C(:, 9);
-  parts = mat2cell(B, rows(B), [300 0 1 600]);
-  one_call = rbfgram(C, B, 1.3);
-  chunked = parcellfun(4, @(P) rbfgram(C, P, 1.3), parts, 'UniformOutput', false, 'VerboseLevel', 0);
-  numbers = assert_same_bits_each(cell2mat(chunked), one_call, 'rbfgram over chunks in workers');
-  assert_mostly_numbers(numbers, numel(one_call), 'rbfgram over chunks in workers');
 end
