@@ -154,6 +154,10 @@ def gram(A: Any, B: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.nda
     return K
 
 
+# A C-contiguous result swaps each difference's operands (the docstring).
+gram.nan_bits_may_differ = True  # type: ignore[attr-defined]
+
+
 def info(d: Any = -1) -> Dict[str, str]:
     """What this build is, as rbfinfo's fields: version, exp ('platform' or
     'correctly_rounded'), compiler, flags, system, cpu, paths, runs, and the
