@@ -200,17 +200,19 @@ def test_values_split_over_processes_give_one_calls_bits():
 
 
 def test_ctrl_c_stops_a_long_call():
-    """SIGINT 0.2 s into a call of many seconds: KeyboardInterrupt soon after."""
+    """SIGINT 0.2 s into a call of many seconds: KeyboardInterrupt, the
+    result's last rows (its last chunks) never written."""
     rng = np.random.default_rng(19)
-    A = rng.standard_normal((20000, 64))
-    out = np.empty((20000, 20000))
+    A = rng.standard_normal((4000, 2000))
+    out = np.full((4000, 4000), np.nan)
     timer = threading.Timer(0.2, signal.raise_signal, (signal.SIGINT,))
-    import time
-    started = time.monotonic()
     timer.start()
-    with pytest.raises(KeyboardInterrupt):
-        rbfkernels.gram(A, A[::-1], 1.0, out=out)
-    assert time.monotonic() - started < 5.0  # the whole call takes tens of seconds
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            rbfkernels.gram(A, A[::-1], 1.0, out=out)
+    finally:
+        timer.join()
+    assert np.isnan(out[-1]).all() and not np.isnan(out[0]).any()
 
 
 def test_info_says_the_build():
