@@ -28,7 +28,8 @@ namespace g = rbf::gateway;
 
 namespace {
 
-// The thread that receives Python's signals, set when the module loads.
+// The thread that receives Python's signals (threading.main_thread()),
+// whichever thread imports the module.
 unsigned long main_thread = 0;
 
 // Thrown between chunks when a signal handler raised (KeyboardInterrupt);
@@ -229,7 +230,7 @@ py::object fp_environment_with(const std::string& mode) {
 }  // namespace
 
 PYBIND11_MODULE(_kernel, module) {
-  main_thread = PyThread_get_thread_ident();
+  main_thread = py::module_::import("threading").attr("main_thread")().attr("ident").cast<unsigned long>();
   module.doc() = "The kernel's entry points on checked, C-contiguous float64 arrays; "
                  "call them through rbfkernels' functions.";
   module.def("pair", &pair);
