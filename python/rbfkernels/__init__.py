@@ -133,11 +133,11 @@ def gram(A: Any, B: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.nda
     computes each pair once (the diagonal exactly 1). Written into `out`
     (float64, m x n, C- or F-contiguous) where given.
 
-    An F-contiguous result is the plug-in's own layout, computed as it does.
-    A C-contiguous one (the default) is computed as the kernel matrix of B
-    against A, transposed in place, which swaps each difference's operands:
-    the same bits, but where a coordinate of A[i] and of B[j] are both NaN,
-    K[i, j] is NaN with possibly another sign or payload than the plug-in's.
+    An F-contiguous result is the plug-in's own layout, computed as it does;
+    a C-contiguous one (the default) is computed as the kernel matrix of B
+    against A, which swaps each difference's operands: the same bits, as
+    (a - b)^2 = (b - a)^2 (which NaN comes out of NaN operands is not
+    promised, here as in the plug-ins).
     """
     c = _checked("rbfgram", A, B, sigma)
     m, n, d = _points(c, "A"), _points(c, "B"), _d(c, "A")
@@ -152,10 +152,6 @@ def gram(A: Any, B: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.nda
     else:
         _kernel.gram(b, a, d, n, m, sigma_value, False, _flat(K))
     return K
-
-
-# A C-contiguous result swaps each difference's operands (the docstring).
-gram.nan_bits_may_differ = True  # type: ignore[attr-defined]
 
 
 def info(d: Any = -1) -> Dict[str, str]:

@@ -10,7 +10,7 @@ import rbfkernels
 from conftest import run_in_octave, source_declarations
 
 DIMENSIONS = [0, 1, 2, 3, 8, 33]
-SIZES = [1, 2, 3, 5, 8, 9, 16, 17, 33, 63, 64, 65, 130, 257]
+SIZES = [0, 1, 2, 3, 5, 8, 9, 16, 17, 33, 63, 64, 65, 130, 257]
 SPECIALS = [np.nan, np.inf, -np.inf, -0.0, 0.0, 5e-324, 2.2e-308, 1e-310, 1e300, -1e300, 1e154]
 
 
@@ -91,7 +91,7 @@ def test_same_bits_as_the_plugins():
         if declaration.name == "rbfgram":
             calls.append((declaration, [args[0], args[0], args[2]]))
     octave = run_in_octave([(dcl.name, len(dcl.outputs), args) for dcl, args in calls])
-    compared = set()
+    compared, numbers, values = set(), {}, {}
     for (declaration, args), outcome in zip(calls, octave):
         function = rbfkernels.functions_by_plugin[declaration.name]
         where = f"{declaration.name} with inputs of shapes {[np.shape(a) for a in args]}"
@@ -108,25 +108,17 @@ def test_same_bits_as_the_plugins():
             expected = theirs.T if rows.startswith("rows_of") else theirs
             expected = np.ascontiguousarray(expected).reshape(np.shape(ours))
             ours = np.asarray(ours, dtype=np.float64)
-            differ = ours.view(np.uint64) != expected.view(np.uint64)
-            if getattr(function, "nan_bits_may_differ", False):  # gram's C layout: its docstring
-                differ &= ~(np.isnan(ours) & np.isnan(expected))
+            # Any NaN matches any NaN: which NaN comes out of NaN operands is
+            # the CPU's and the compiler's choice (doc/exact-arithmetic.md).
+            differ = (ours.view(np.uint64) != expected.view(np.uint64)) & ~(np.isnan(ours) & np.isnan(expected))
             mismatched = np.flatnonzero(differ)
+            numbers[declaration.name] = numbers.get(declaration.name, 0) + int(np.count_nonzero(~np.isnan(expected)))
+            values[declaration.name] = values.get(declaration.name, 0) + expected.size
             assert mismatched.size == 0, (
                 f"{where}: {output[0]} differs in {mismatched.size} of {ours.size} values, "
                 f"first at {mismatched[0]}: {ours.flat[mismatched[0]]!r} against {expected.flat[mismatched[0]]!r}")
         compared.add(declaration.name)
     assert compared == set(source_declarations()), "a plug-in had no call that computed"
-
-
-def test_gram_in_the_plugins_layout_keeps_nan_bits():
-    """An F-contiguous result is computed as rbfgram does, NaN payloads and
-    signs included, where both points hold NaNs of other bits."""
-    rng = np.random.default_rng(7)
-    A, B = rng.standard_normal((9, 3)), rng.standard_normal((17, 3))
-    A[::2, 1] = np.nan
-    B[::3, 1] = -np.nan
-    B[1::3, 1] = np.frombuffer(np.uint64(0x7FF8000000000123).tobytes(), dtype=np.float64)[0]
-    outcome = run_in_octave([("rbfgram", 1, [A, B, 0.9])])[0]
-    K = rbfkernels.gram(A, B, 0.9, out=np.empty((9, 17), order="F"))
-    assert np.array_equal(K.view(np.uint64), outcome[1][0].view(np.uint64))
+    # NaN matching NaN proves nothing: most values compared must be numbers.
+    for name in compared:
+        assert numbers[name] >= values[name] / 2, f"{name}: {numbers[name]} numbers of {values[name]} values"
