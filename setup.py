@@ -54,6 +54,9 @@ class build_py_with_declarations(build_py):
 
 sources = ["python/rbfkernels/_kernel.cpp"] + sorted(
     os.path.relpath(p, ROOT) for p in glob.glob(os.path.join(ROOT, "kernel", "*.cpp")))
+# The headers and included sources: a change to any rebuilds the extension.
+depends = sorted(os.path.relpath(p, ROOT) for pattern in ("kernel/*.h", "kernel/*.inc", "gateways/*.h")
+                 for p in glob.glob(os.path.join(ROOT, pattern)))
 build_base = os.environ.get("RBF_PYTHON_BUILD_BASE", os.path.join("build", "python-setuptools"))
 os.makedirs(build_base, exist_ok=True)
 
@@ -65,6 +68,7 @@ setup(
     ext_modules=[Extension(
         "rbfkernels._kernel", sources,
         include_dirs=[pybind11.get_include()],
+        depends=depends,
         define_macros=[("RBF_EXP_CORRECTLY_ROUNDED", None)] if exp == "correctly_rounded" else [],
         extra_compile_args=flags,
         language="c++")],

@@ -10,6 +10,8 @@ source_dir=$1 build_dir=$2 exp=$3 python=$4 plugins=${5:-}
 venv=$build_dir/python-venv
 [ -x "$venv/bin/python" ] || "$python" -m venv --system-site-packages "$venv"
 "$venv/bin/python" -c "import pytest" 2>/dev/null || { echo "python_binding: pytest missing (Debian: python3-pytest)" >&2; exit 1; }
+# A build from nothing each run: the package holds exactly this checkout.
+rm -rf "$build_dir/python-setuptools"
 RBF_EXP=$exp RBF_PYTHON_BUILD_BASE=$build_dir/python-setuptools JOBS=${JOBS:-6} \
   "$venv/bin/pip" install --quiet --no-build-isolation --no-cache-dir --no-deps --force-reinstall "$source_dir"
 # From outside the checkout, so that the installed package is the one imported.
