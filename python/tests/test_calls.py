@@ -156,9 +156,16 @@ def test_any_floating_point_mode(mode):
     if changed is None:
         pytest.skip(f"this platform has no {mode} mode")
     rng = np.random.default_rng(11)
-    A, w = rng.standard_normal((50, 3)) * 9, rng.standard_normal(50)  # subnormal kernel values among them
-    calls = [lambda: rbfkernels.gram(A, A[:7], 2.0), lambda: np.concatenate([r.ravel() for r in rbfkernels.gradient(w, A, A, 50, 2.0)]),
-             lambda: np.float64(rbfkernels.magnitude(w, A, 50, 2.0)), lambda: np.float64(rbfkernels.pair(A[0], A[1], 0.05))]
+    A, w = rng.standard_normal((50, 3)), rng.standard_normal(50)
+    # Kernel values exp(-700) .. exp(-750): subnormal ones among them, which
+    # flush-to-zero loses; a subnormal sigma, which denormals-are-zero reads as 0.
+    S = np.sqrt(np.linspace(700, 750, 130)).reshape(-1, 1)
+    calls = [lambda: rbfkernels.gram(S, np.zeros((3, 1)), 1.0),
+             lambda: rbfkernels.gram(A, A[:7], 2.0),
+             lambda: np.concatenate([r.ravel() for r in rbfkernels.gradient(w, A, S[:50] * [[1, 1, 1]] / 1.5, 50, 1.0)]),
+             lambda: np.float64(rbfkernels.magnitude(w, A, 50, 2.0)),
+             lambda: np.float64(rbfkernels.pair([1e-310], [3e-310], 1e-310)),
+             lambda: np.float64(rbfkernels.value(w, S[:50], [0.0], 50, 1.0))]
     expected = [np.asarray(c()) for c in calls]
     saved = _kernel._fp_environment()
     try:
