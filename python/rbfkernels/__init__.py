@@ -72,8 +72,7 @@ def pair(x: Any, y: Any, sigma: Any) -> float:
     """The kernel value of two points: x's last extent sets d (only its first
     d values are used), and the first d values of y are the other point."""
     c = _checked("rbfpair", x, y, sigma)
-    d = c.arrays["x"].shape[-1] if c.arrays["x"].ndim else 1
-    return _kernel.pair(c.data("x"), c.data("y"), d, c.scalars["sigma"])
+    return _kernel.pair(c.data("x"), c.data("y"), _d(c, "x"), c.scalars["sigma"])
 
 
 @_plugin("rbfeval")
