@@ -6,7 +6,8 @@ set -euo pipefail
 
 packages=("$@")
 if [ ${#packages[@]} -eq 0 ]; then
-  packages=(g++ make cmake libgtest-dev libmpfr-dev octave liboctave-dev octave-parallel iproute2 nftables)
+  packages=(g++ make cmake libgtest-dev libmpfr-dev octave liboctave-dev octave-parallel iproute2 nftables
+    python3-numpy pybind11-dev python3-pybind11 python3-pytest python3-venv python3-pip python3-setuptools)
 fi
 
 missing=()

@@ -17,7 +17,7 @@ file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${checkout}" "${temp}")
 # What the plug-ins' build reads; no build folder of the original.
 file(GLOB top_files LIST_DIRECTORIES false "${SOURCE_DIR}/*")
-file(COPY ${top_files} "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/gateways" "${SOURCE_DIR}/kernel"
+file(COPY ${top_files} "${SOURCE_DIR}/cmake" "${SOURCE_DIR}/gateways" "${SOURCE_DIR}/kernel" "${SOURCE_DIR}/python"
           "${SOURCE_DIR}/package" DESTINATION "${checkout}")
 
 set(ENV{TMPDIR} "${temp}")

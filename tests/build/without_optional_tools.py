@@ -33,6 +33,7 @@ TOOLS = {
     "gnuplot": ["gnuplot", "gnuplot-*"],
     "octave-parallel": ["octave-parallel"],
     "iproute2": ["iproute2"],
+    "pybind11": ["pybind11-dev", "python3-pybind11"],
 }
 ALL = "every optional tool"
 ALL_BUT_GTEST = "every optional tool but googletest"
