@@ -160,6 +160,13 @@ class Checked:
                     plugin, "dimensionMismatch",
                     f"Argument '{a}' must have {wanted} column{_plural(wanted)}, the column count of "
                     f"'{b}'; got {held} column{_plural(held)}.")
+        elif step == "same_columns":
+            wanted, held = columns_of(self.arrays[b]), columns_of(self.arrays[a])
+            if held != wanted:
+                raise RefusedValue(
+                    plugin, "dimensionMismatch",
+                    f"Argument '{a}' must have {wanted} row{_plural(wanted)}, the row count of "
+                    f"'{b}'; got {held} row{_plural(held)}.")
         elif step in ("holds_rows", "holds_rows_with_terms"):
             if step == "holds_rows" or self.terms >= 1:
                 because = "its column count" if a == b else f"the column count of '{b}'"

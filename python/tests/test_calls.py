@@ -63,6 +63,8 @@ def refusals(declaration):
             cases.append((f"{a} of 2^31 elements", with_input(a, huge((HUGE // given.shape[-1] + 1, given.shape[-1]))), "tooLarge"))
         elif step == "same_rows":
             cases.append((f"{a} one coordinate more than {b}", with_input(a, np.zeros((given.shape[0], base[position[b]].shape[-1] + 1))), "dimensionMismatch"))
+        elif step == "same_columns":
+            cases.append((f"{a} one point more than {b}", with_input(a, np.zeros((base[position[b]].shape[0] + 1, given.shape[-1]))), "dimensionMismatch"))
         elif step in ("holds_rows", "holds_rows_with_terms"):
             d = base[position[b]].shape[-1]
             short = np.zeros((0, d)) if a == b else np.zeros(d - 1)

@@ -45,6 +45,9 @@ def random_call(declaration, d, rng, specials):
     for name in (n for n, _ in declaration.inputs):
         if name in points:
             shapes[name] = (int(rng.choice(SIZES)), d)
+    for check in declaration.checks:  # points that go in pairs: as many
+        if check[0] == "same_columns":
+            shapes[check[1]] = shapes[check[2]]
     for name, kind in declaration.inputs:
         if name in points:
             a = rng.standard_normal(shapes[name])
