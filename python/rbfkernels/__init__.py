@@ -43,7 +43,7 @@ import numpy as np
 from . import _kernel
 from .declarations import Checked, Declaration, RefusedType, RefusedValue, read_all
 
-__all__ = ["pair", "value", "magnitude", "values", "gram", "gradient", "info",
+__all__ = ["pair", "value", "magnitude", "values", "pairs", "gram", "gradient", "info",
            "RefusedType", "RefusedValue", "functions_by_plugin"]
 
 _declarations: Dict[str, Declaration] = read_all()
@@ -123,6 +123,18 @@ def gradient(weights: Any, centers: Any, X: Any, count: Any, sigma: Any,
     _kernel.values_and_gradients(c.data("weights"), c.data("centers"), d, c.terms, c.data("X"), m,
                                  c.scalars["sigma"], F, G)
     return G, F
+
+
+@_plugin("rbfpairs")
+def pairs(X: Any, Y: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.ndarray:
+    """The kernel values of the row pairs of X and Y (both m x d): a 1-D
+    array of m, K[j] with the bits of pair(X[j], Y[j], sigma); written into
+    `out` (float64, shape (m,), C-contiguous) where given."""
+    c = _checked("rbfpairs", X, Y, sigma)
+    m = _points(c, "X")
+    K = c.result(out, (m,), "out")
+    _kernel.pairs(c.data("X"), c.data("Y"), _d(c, "X"), m, c.scalars["sigma"], K)
+    return K
 
 
 @_plugin("rbfgram")

@@ -185,6 +185,17 @@ void gram(const py::array& a, const py::array& b, int32_t d, int32_t rows, int32
   });
 }
 
+// k[j] = the kernel value of the points x_j and y_j (rows of d), j < m.
+void pairs(const py::array& x, const py::array& y, int32_t d, int64_t m, double sigma, py::array k) {
+  const double *xs = data_of(x), *ys = data_of(y);
+  double* out = writable_data_of(k);
+  released_in_default_fp([&](auto check) {
+    g::in_chunks(m, g::kernel_values_per_chunk(d), check, [&](int64_t j0, int64_t j1) {
+      rbf::kernel_column_pairs(xs, ys, d, j0, j1, sigma, out);
+    });
+  });
+}
+
 py::dict info(int32_t d) {
   const rbf::BuildFacts facts = rbf::build_facts(d < 0 ? -1 : d);
   py::dict fields;
@@ -238,6 +249,7 @@ PYBIND11_MODULE(_kernel, module) {
   module.def("magnitude", &magnitude);
   module.def("values_and_gradients", &values_and_gradients);
   module.def("gram", &gram);
+  module.def("pairs", &pairs);
   module.def("info", &info);
   module.def("_fp_environment", &fp_environment);
   module.def("_set_fp_environment", &set_fp_environment);

@@ -31,7 +31,7 @@ function result = interrupted_session(calls, delay)
   % the host leaves uninitialised. Where the machine has less memory
   % available than these need with room to spare, smaller ones that still
   % span hundreds of chunks: 10^7 rows, and 4096^2 entries (RESULT.sizes says
-  % which ran). Their signal comes 0.2 s into the call (or DELAY, if
+  % which ran); rbfpairs of as many column pairs as the kernel vector's rows. Their signal comes 0.2 s into the call (or DELAY, if
   % shorter): after Ctrl-C Octave frees what the call has written so far,
   % about 0.2 ms per MB on a loaded machine, so the prompt's delay grows
   % with the time the call ran (doc/interrupts.md); 0.2 s of writing is
@@ -48,6 +48,7 @@ function result = interrupted_session(calls, delay)
     'rbfgram_vector',    'r = rbfgram(Cv, xv, 0.8);', sprintf('Cv = randn(2, %d); xv = [0.1; 0.2];', vector_rows), gram_delay
     'rbfgram_symmetric', 'r = rbfgram(Ag, Ag, 0.8);', sprintf('Ag = randn(2, %d);', matrix_side), gram_delay
     'rbfgram_matrix',    'r = rbfgram(Ag, Bg, 0.8);', sprintf('Ag = randn(2, %d); Bg = randn(2, %d);', matrix_side, matrix_side), gram_delay
+    'rbfpairs',          'r = rbfpairs(Ag, Bg, 0.8);', sprintf('Ag = randn(2, %d); Bg = randn(2, %d);', vector_rows, vector_rows), gram_delay
   };
   lines = {
     'randn(''seed'', 7); rand(''seed'', 7);'
@@ -84,6 +85,7 @@ function result = interrupted_session(calls, delay)
     'printf(''BITS rbfgram_vector %d\n'', same(rbfgram(Cs, xs, 1.3), ref_rbfgram(Cs, xs, 1.3)));'
     'printf(''BITS rbfgram_symmetric %d\n'', same(rbfgram(Cs, Cs, 1.3), ref_rbfgram(Cs, Cs, 1.3)));'
     'printf(''BITS rbfgram_matrix %d\n'', same(rbfgram(Cs, Xs, 1.3), ref_rbfgram(Cs, Xs, 1.3)));'
+    'printf(''BITS rbfpairs %d\n'', same(rbfpairs(Cs, Cs(:, end:-1:1), 1.3), ref_rbfpairs(Cs, Cs(:, end:-1:1), 1.3)));'
   }];
 
   commands = [tempname() '.m'];
