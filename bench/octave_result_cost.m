@@ -33,9 +33,14 @@ end
 
 printf('\nGNU Octave %s, %d rounds; ratios to result_only(uninitialised)\n', OCTAVE_VERSION, rounds);
 printf('THP: %s\n', strtrim(fileread('/sys/kernel/mm/transparent_hugepage/enabled')));
+% RBF_RESULT_SIZES: other m = n to run, e.g. "8000" (each 256 to 16000).
+sizes = str2num(getenv('RBF_RESULT_SIZES'));
+if isempty(sizes) || any(sizes < 256 | sizes > 16000)
+  sizes = [2000 4000 8000];
+end
 d = 8;
 s = 2;
-for m = [2000 4000 8000]
+for m = sizes
   randn('seed', m);
   A = randn(d, m);
   B = randn(d, m);

@@ -51,6 +51,7 @@
 
 #include "fp_environment.h"
 #include "mex.h"
+#include "result_pages.h"
 #include "work_chunks.h"
 
 #if defined(HAVE_OCTAVE)
@@ -349,6 +350,7 @@ inline double* return_matrix_at(const char* plugin, mxArray* plhs[], int index, 
   }
   check_interrupt(plugin);
   plhs[index] = mxCreateUninitNumericMatrix(m, n, mxDOUBLE_CLASS, mxREAL);
+  advise_result_pages(mxGetPr(plhs[index]), m * n * sizeof(double));
   return mxGetPr(plhs[index]);
 }
 

@@ -8,7 +8,7 @@
 //
 // Prints one line per workload: name, path taken, seconds of the kernel's
 // call and of the plain loop (medians of calls taken in turn), then whether
-// their bits agree. A differing bit is reported and ends the run with exit 1;
+// their bits agree (--profile: the kernel's calls alone). A differing bit is reported and ends the run with exit 1;
 // bench/paths_table.py reads the lines and prints the ratios.
 #include <algorithm>
 #include <chrono>
@@ -212,8 +212,10 @@ std::string exp_of_build() { return RBF_BENCH_CORRECTLY_ROUNDED ? "correctly_rou
 
 // Every workload (those whose name holds `only`, if given) against the
 // plain loops over Exp; 1 where a result's bits differ.
+// With `profile`, only the kernel's calls run (for perf record): no plain
+// loop, no bits compared.
 template <double (*Exp)(double)>
-int run_workloads(int calls, const char* only) {
+int run_workloads(int calls, const char* only, bool profile) {
   int differing = 0;
   for (const Workload& w : kWorkloads) {
     if (only != nullptr && std::strstr(w.name, only) == nullptr) continue;
@@ -273,6 +275,11 @@ int run_workloads(int calls, const char* only) {
         break;
     }
     std::vector<double> ours_s, plain_s;
+    if (profile) {
+      for (int k = 0; k < calls; ++k) ours_s.push_back(seconds_of(ours_call));
+      std::printf("%s\t%s\t%.6g\tprofiled\n", w.name, path_taken(w.d).c_str(), median(ours_s));
+      continue;
+    }
     for (int k = 0; k < calls; ++k) {
       // Which goes first alternates, so that neither always finds the other's
       // data in the cache.
@@ -313,13 +320,16 @@ int main(int argc, char** argv) {
   // mistyped count cannot run for days.
   int calls = 5;
   const char* only = nullptr;
+  bool profile = false;
   for (int k = 1; k < argc; ++k) {
     if (std::strcmp(argv[k], "--calls") == 0 && k + 1 < argc) {
       calls = std::atoi(argv[++k]);
     } else if (std::strcmp(argv[k], "--only") == 0 && k + 1 < argc) {
       only = argv[++k];
+    } else if (std::strcmp(argv[k], "--profile") == 0) {
+      profile = true;
     } else {
-      std::fprintf(stderr, "usage: %s [--calls 1..99] [--only <text in a workload's name>]\n",
+      std::fprintf(stderr, "usage: %s [--calls 1..99] [--only <text in a workload's name>] [--profile]\n",
                    argv[0]);
       return 2;
     }
@@ -330,6 +340,6 @@ int main(int argc, char** argv) {
   }
   const std::string exp = exp_of_build();
   std::printf("# exp %s\n", exp.c_str());
-  if (exp == "correctly_rounded") return run_workloads<rbf::correctly_rounded_exp>(calls, only);
-  return run_workloads<libm_exp>(calls, only);
+  if (exp == "correctly_rounded") return run_workloads<rbf::correctly_rounded_exp>(calls, only, profile);
+  return run_workloads<libm_exp>(calls, only, profile);
 }
