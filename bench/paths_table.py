@@ -73,16 +73,21 @@ def configs_of(root, side):
 
 
 def drop_repeats(configs):
-    """After one round: of the runs of one binary that took the same path on
-    every workload (AVX-512 withheld where no call takes it), keep the first."""
+    """After one round: of the working tree's runs of one binary that took
+    the same paths on every workload (AVX-512 withheld where no call takes
+    it), keep the first; the base keeps the runs the working tree keeps, as
+    an older kernel may not name its paths."""
     kept, seen = [], set()
     for c in configs:
-        key = (c.side, c.binary, tuple(sorted(c.paths.items())))
+        if c.side != "now":
+            continue
+        key = (c.binary, tuple(sorted(c.paths.items())))
         if key in seen:
             continue
         seen.add(key)
         kept.append(c)
-    return kept
+    labels = {(c.exp, c.label) for c in kept}
+    return kept + [c for c in configs if c.side == "then" and (c.exp, c.label) in labels]
 
 
 def fmt(x):
@@ -152,8 +157,9 @@ def main():
                 r_then = t.ratio(name) if t else None
                 q = r_now / r_then if (r_now is not None and r_then) else None
                 path = c.paths.get(name, "?")
-                if t and t.paths.get(name, path) != path:
-                    path = f"{t.paths.get(name)} then, {path} now"
+                then_path = t.paths.get(name, path) if t else path
+                if then_path != path and not then_path.startswith("("):
+                    path = f"{then_path} then, {path} now"
                 print(f"| {name} | {c.label} | {path} | {fmt(r_then)} | {fmt(r_now)} | {fmt(q)} |")
 
     failures = [(c, f) for c in configs for f in c.failures]

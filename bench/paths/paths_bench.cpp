@@ -219,6 +219,12 @@ int run_workloads(int calls, const char* only, bool profile) {
   int differing = 0;
   for (const Workload& w : kWorkloads) {
     if (only != nullptr && std::strstr(w.name, only) == nullptr) continue;
+#if !RBF_BENCH_HAVE_GRADIENT
+    if (w.kind == Kind::kGradient) {
+      std::printf("# %s skipped: this kernel has no expansion_gradient_at_points\n", w.name);
+      continue;
+    }
+#endif
     const Data data = workload_data(w);
     const double* wt = data.weights.data();
     const double* c = data.centers.data();
@@ -251,10 +257,12 @@ int run_workloads(int calls, const char* only, bool profile) {
         break;
       case Kind::kGradient: {
         const std::size_t g = static_cast<std::size_t>(w.m) * w.d;
+#if RBF_BENCH_HAVE_GRADIENT
         ours_call = [&, g] {
           rbf::expansion_gradient_at_points(wt, c, w.d, w.n, x, w.m, w.sigma, ours.data(),
                                             ours.data() + g);
         };
+#endif
         plain_call = [&, g] {
           plain_gradient<Exp>(wt, c, w.d, w.n, x, w.m, w.sigma, plain.data(), plain.data() + g);
         };
