@@ -7,7 +7,8 @@
 // kernel (make bench-compare).
 //
 // Prints one line per workload: name, path taken, seconds of the kernel's
-// call and of the plain loop (medians of calls taken in turn), then whether
+// call and of the plain loop (medians of runs taken in turn, each of one or
+// more calls: the seconds are a run's), then whether
 // their bits agree (--profile: the kernel's calls alone). A differing bit is reported and ends the run with exit 1;
 // bench/paths_table.py reads the lines and prints the ratios.
 #include <algorithm>
@@ -282,6 +283,18 @@ int run_workloads(int calls, const char* only, bool profile) {
         plain_call = [&] { plain_matrix<Exp>(x, w.d, w.m, x, w.m, w.sigma, plain.data()); };
         break;
     }
+    // Short calls (a value of 4e5 centers: 2 ms) are timed in runs of
+    // several, so that each timing spans at least 20 ms of the plain loop
+    // and a moment's load on a shared machine weighs less.
+    const double once = seconds_of(plain_call);
+    const int repeats = once >= 0.02 ? 1 : static_cast<int>(std::min(50.0, std::ceil(0.02 / once)));
+    const std::function<void()> ours_once = ours_call, plain_once = plain_call;
+    ours_call = [&ours_once, repeats] {
+      for (int r = 0; r < repeats; ++r) ours_once();
+    };
+    plain_call = [&plain_once, repeats] {
+      for (int r = 0; r < repeats; ++r) plain_once();
+    };
     std::vector<double> ours_s, plain_s;
     if (profile) {
       for (int k = 0; k < calls; ++k) ours_s.push_back(seconds_of(ours_call));
