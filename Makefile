@@ -7,7 +7,7 @@ OCTAVE ?= octave-cli --norc --no-history --quiet
 # e.g. `make test RBF_EXP=correctly_rounded BUILD=build-cr`.
 RBF_EXP ?= platform
 
-.PHONY: all build plugins configure deps test test-platforms demo bench bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
+.PHONY: all build plugins configure deps test test-platforms demo bench bench-paths bench-compare bench-result bench-peers bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
 
 all: build
 
@@ -78,12 +78,57 @@ bench: deps
 	$(BUILD)/bench/rbf_exp_cost_bench
 	$(BUILD)/bench/rbf_exp_speed_bench
 	$(BUILD)/bench/rbf_lanes_bench
+	$(MAKE) bench-paths
+	$(MAKE) bench-result
+	$(MAKE) bench-peers
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_local_workers.m
 	$(OCTAVE) --path $(BUILD)/octave --path tests/octave bench/octave_interrupt_latency.m
 	$(MAKE) bench-cluster
+
+# Every lane path this CPU runs (the faster ones' features withheld through
+# GLIBC_TUNABLES; the portable lanes from an RBF_PORTABLE_ONLY build), both
+# exps, against the plain loop, interleaved, in one table; fails on any bit
+# that differs from the plain loop's. BENCH_ROUNDS runs of each.
+PATHS_BUILD ?= $(BUILD)-paths
+BENCH_ROUNDS ?= 3
+bench-paths:
+	bash scripts/bench-paths.sh "$(CURDIR)" "$(PATHS_BUILD)" $(JOBS)
+	/usr/bin/python3 bench/paths_table.py "$(PATHS_BUILD)" --rounds $(BENCH_ROUNDS)
+
+# The same bench of commit BASE beside the working tree's, interleaved:
+# each path's ratio then and now and their quotient (doc/performance.md).
+# BASE reaches the script through the environment, never a command line.
+COMPARE_BUILD ?= $(BUILD)-compare
+bench-compare: export RBF_COMPARE_BASE = $(BASE)
+bench-compare:
+	bash scripts/bench-compare.sh "$(COMPARE_BUILD)" $(JOBS) $(BENCH_ROUNDS)
+
+# Kernel matrices against the host's cost of a result: zeros(n), a test-only
+# plug-in that makes the result and writes nothing (bench/result_only_mex.cpp),
+# and rbfgram of both exp builds, in one Octave session (doc/rbfgram.md).
+RESULT_BUILD ?= $(BUILD)-result
+bench-result: deps
+	$(MAKE) plugins
+	$(MAKE) plugins RBF_EXP=correctly_rounded BUILD="$(BUILD)-cr"
+	mkdir -p "$(RESULT_BUILD)"
+	cp "$(BUILD)/octave/rbfgram.mex" "$(RESULT_BUILD)/rbfgram_platform.mex"
+	cp "$(BUILD)-cr/octave/rbfgram.mex" "$(RESULT_BUILD)/rbfgram_correctly_rounded.mex"
+	cp bench/result_only_mex.cpp gateways/result_pages.h "$(RESULT_BUILD)/"
+	cd "$(RESULT_BUILD)" && mkoctfile --mex -o result_only.mex result_only_mex.cpp
+	RBF_RESULT_DIR="$(abspath $(RESULT_BUILD))" $(OCTAVE) --path "$(abspath $(RESULT_BUILD))" bench/octave_result_cost.m
+
+# The plug-ins against SciPy, scikit-learn and NumPy (and this kernel's Python
+# binding where it imports) on the same data, one thread each, in Debian's
+# Python: ratios and how many entries differ in bits (doc/performance.md).
+PEERS_BUILD ?= $(BUILD)-peers
+bench-peers: deps
+	@bash scripts/install-deps.sh python3-numpy python3-scipy python3-sklearn
+	$(MAKE) plugins
+	mkdir -p "$(PEERS_BUILD)"
+	OCTAVE="$(OCTAVE)" /usr/bin/python3 bench/peers.py "$(abspath $(BUILD))/octave" "$(abspath $(PEERS_BUILD))"
 
 # rbfcluster over 3 simulated machines against one call and bare
 # netcellfun (root only: skipped, exit 77, elsewhere). RBF_BENCH_SHORT=1: the 1 s job only.
@@ -134,4 +179,4 @@ soak: deps
 	$(OCTAVE) --path $(BUILD)/octave --path bench --path tests/octave --eval "soak($(SOAK_CALLS))"
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PLATFORMS_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD) $(PLATFORMS_BUILD) $(PATHS_BUILD) $(COMPARE_BUILD) $(RESULT_BUILD) $(PEERS_BUILD) $(BUILD)-cr

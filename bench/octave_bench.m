@@ -129,8 +129,9 @@ function kb = status_kb(field)
 end
 
 % rbfgradient against the vectorised idiom (the kernel matrix from the
-% distance-matrix idiom, then T = w(:) .* K; G = (2 / s^2) * (C * T - X .* sum(T, 1))),
-% measured in turn in the same run; or their peaks.
+% distance-matrix idiom, then T = w(:) .* K; G = (2 / s^2) * (C * T - X .* sum(T, 1)))
+% and against rbfevalpoints on the same workload (what the d sums cost over
+% the values), measured in turn in the same run; or their peaks.
 function report_gradient(d, n, m, s, reps, measure_memory)
   C = randn(d, n); w = randn(n, 1); X = randn(d, m);
   plugin = @() rbfgradient(w, C, X, n, s);
@@ -140,9 +141,10 @@ function report_gradient(d, n, m, s, reps, measure_memory)
            peak_mb(plugin), peak_mb(idiom), 8 * d * m / 2^20);
     return;
   end
-  [plugin_s, idiom_s] = best_seconds(reps, plugin, idiom);
-  printf('| rbfgradient | %d | %d | %d | %g | %.2f | %.2f | %.2f |\n', d, n, m, s, ...
-         1e3 * plugin_s, 1e3 * idiom_s, plugin_s / idiom_s);
+  values = @() rbfevalpoints(w, C, X, n, s);
+  [plugin_s, idiom_s, values_s] = best_seconds(reps, plugin, idiom, values);
+  printf('| rbfgradient | %d | %d | %d | %g | %.2f | %.2f | %.2f | %.2f | %.2f |\n', d, n, m, s, ...
+         1e3 * plugin_s, 1e3 * idiom_s, 1e3 * values_s, plugin_s / idiom_s, plugin_s / values_s);
 end
 
 function G = gradient_idiom(w, C, X, s)
@@ -182,4 +184,5 @@ report_table([8 2000 2; 2 3000 0.8], @report_gram, ...
               'rbfgram(A, copy) ms', 'plug-in / idiom', '(A, A) / (A, copy)'}, reps, measure_memory);
 report_table([8 2000 2000 2], @report_gradient, ...
              {'call', 'd', 'n', 'm', 'sigma', 'plug-in peak MB', 'idiom peak MB', 'result MB'}, ...
-             {'call', 'd', 'n', 'm', 'sigma', 'plug-in ms', 'idiom ms', 'plug-in / idiom'}, reps, measure_memory);
+             {'call', 'd', 'n', 'm', 'sigma', 'plug-in ms', 'idiom ms', 'rbfevalpoints ms', 'plug-in / idiom', ...
+              'plug-in / rbfevalpoints'}, reps, measure_memory);

@@ -11,6 +11,7 @@
 #include "fp_environment.h"
 #include "mex.h"
 #include "refusal.h"
+#include "result_pages.h"
 #include "system_memory.h"
 #include "work_chunks.h"
 
@@ -156,6 +157,7 @@ inline double* return_matrix_at(const char* plugin, mxArray* plhs[], int index, 
   }
   check_interrupt(plugin);
   plhs[index] = mxCreateUninitNumericMatrix(m, n, mxDOUBLE_CLASS, mxREAL);
+  advise_result_pages(mxGetPr(plhs[index]), m * n * sizeof(double));
   return mxGetPr(plhs[index]);
 }
 
