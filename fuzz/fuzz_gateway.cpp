@@ -45,9 +45,9 @@
 extern "C" void RBF_FUZZ_ENTRY(int, mxArray*[], int, const mxArray*[]);
 
 static_assert(fuzzref::same_text(declared::kName, RBF_FUZZ_NAME),
-              "the declaration's RBF_PLUGIN is not the name of its file");
+              "the RBF_PLUGIN of " RBF_FUZZ_DECLARATION " is not the name of its file");
 static_assert(fuzzref::reference_of(declared::kName) != nullptr,
-              "this declared plug-in has no line in fuzz/reference_calls.h's kReferenceCalls");
+              "fuzz/reference_calls.h's kReferenceCalls has no line for the declared plug-in " RBF_FUZZ_NAME);
 
 namespace {
 
