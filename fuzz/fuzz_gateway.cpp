@@ -1,16 +1,22 @@
-// libFuzzer target for one plug-in (chosen at build time by RBF_FUZZ_ENTRY
-// and RBF_FUZZ_NAME): its mexFunction is called through the test host with
-// arity, classes, complexity, sparsity, extents and values decoded from the
-// fuzzer's bytes. Each call must end in one of
+// libFuzzer target for one plug-in, chosen at build time: RBF_FUZZ_ENTRY is
+// its renamed mexFunction, RBF_FUZZ_DECLARATION its declaration
+// (gateways/<name>.decl), from which this file predicts every call's
+// outcome. mexFunction is called through the test host with arity, classes,
+// complexity, sparsity, extents and values decoded from the fuzzer's bytes.
+// Each call must end in one of
 //   - the fixed arity message, when nrhs or nlhs is wrong;
-//   - a refusal "<plug-in>:<reason>" whose reason the arguments deserve;
-//   - a result of the plug-in's shape whose values have exactly the
-//     reference loop's bits (NaN folded);
+//   - the refusal, identifier and message, of the first declared check the
+//     arguments fail: the kinds in argument order, then the steps in order
+//     (their meaning as gateways/declaration.h states it, implemented here
+//     over the decoded arguments), then a result too large to index;
+//   - the declared results, of the declared sizes, whose values have
+//     exactly the bits of the plug-in's reference call (reference_calls.h),
+//     NaN folded;
 //   - "<plug-in>:interrupted", only for a valid call while the test host's
 //     stand-in interrupt (armed by a last byte) was pending, at the question
 //     that found it pending.
-// rbfgram may also be given its first argument twice (the very same array),
-// as rbfgram(A, A, s) passes it.
+// Two array inputs whose rows a step ties together (same_rows, holds_rows)
+// may be the very same array, as rbfgram(A, A, s) passes it.
 // Anything else aborts, which libFuzzer reports with the input that did it;
 // a read outside an array's data is caught by AddressSanitizer first.
 //
@@ -19,6 +25,7 @@
 // is valid, exactly the values the call is entitled to read.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -26,20 +33,36 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "plugins.h"
+#define RBF_DECLARATION RBF_FUZZ_DECLARATION
+#include "declared.h"
 #include "reference.h"
+#include "reference_calls.h"
 #include "test_host.h"
 
 extern "C" void RBF_FUZZ_ENTRY(int, mxArray*[], int, const mxArray*[]);
 
+static_assert(fuzzref::same_text(declared::kName, RBF_FUZZ_NAME),
+              "the RBF_PLUGIN of " RBF_FUZZ_DECLARATION " is not the name of its file");
+static_assert(fuzzref::reference_of(declared::kName) != nullptr,
+              "fuzz/reference_calls.h's kReferenceCalls has no line for the declared plug-in " RBF_FUZZ_NAME);
+
 namespace {
 
+using rbf::gateway::Check;
+using rbf::gateway::Extent;
+using rbf::gateway::Kind;
+using rbf::gateway::Step;
 using testhost::Array;
+
+const rbf::gateway::Declaration& kPlugin = declared::kDeclaration;
+constexpr int kInputs = declared::kInputCount;
 
 constexpr std::size_t kLimit = std::size_t{1} << 31;
 constexpr std::size_t kMaterialized = std::size_t{1} << 17;
+constexpr std::size_t kMaxResultDoubles = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(double);
 constexpr int kMaxArguments = 7;
 
 const char* const kClasses[] = {"single", "int8",  "uint8",   "int16", "uint16", "int32",
@@ -65,7 +88,7 @@ struct ReportedTally : NumberTally {
 ReportedTally g_references;
 
 [[noreturn]] void finding(const std::string& what) {
-  std::fprintf(stderr, "finding in %s: %s\n", RBF_FUZZ_NAME, what.c_str());
+  std::fprintf(stderr, "finding in %s: %s\n", kPlugin.name, what.c_str());
   std::abort();
 }
 
@@ -171,255 +194,227 @@ int32_t converted_count(double v) {
   return static_cast<int32_t>(t);
 }
 
-// What a valid call computes and which values it may read of each argument.
-struct Expectation {
-  std::vector<std::string> reasons;  // the refusals deserved at the first stage that has any
-  std::vector<std::size_t> reads;    // per argument, values a valid call reads
-  // The result's values (1 x 1 for the scalar plug-ins, 1 x m for
-  // rbfevalpoints, m x n for rbfgram, d x m for rbfgradient), column-major.
-  std::vector<double> (*compute)(const std::vector<Argument>&, const std::vector<std::size_t>&) = nullptr;
-  std::size_t result_rows = 1;
-  std::size_t result_columns = SIZE_MAX;  // SIZE_MAX: the values over the rows
+template <typename... Values>
+std::string text(const char* format, Values... values) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, format, values...);
+  return buffer;
+}
+
+const char* plural(long long count) { return count == 1 ? "" : "s"; }
+
+const char* kind_of(const Array& a) {
+  if (a.sparse) return a.complex ? "a sparse complex array" : "a sparse array";
+  return a.complex ? "a complex array" : "an array";
+}
+
+// What the declaration says of a call: the refusal it deserves, or, for a
+// valid call, its terms, what it may read of each input and its results.
+struct Prediction {
+  bool refused = false;
+  std::string identifier;
+  std::string message;
+  bool message_is_prefix = false;  // a result too large: its text after the sizes is free
+  bool interrupt_may_come_first = false;  // a question is asked before the refusal
+  int32_t terms = 0;
+  std::vector<std::size_t> reads;  // per input, the values a valid call may read
+  int results = 0;                 // the results the call gives
+  std::size_t rows[2] = {0, 0};    // of each declared result
+  std::size_t columns[2] = {0, 0};
 };
 
-struct Checker {
-  std::vector<std::string> found;
-  void add(bool condition, const char* reason) {
-    if (condition) found.push_back(reason);
+struct Oracle {
+  const std::vector<Argument>& args;
+  Prediction p;
+
+  std::size_t rows(int i) const { return args[i].array.rows; }
+  std::size_t columns(int i) const { return args[i].array.columns; }
+  const char* name(int i) const { return kPlugin.inputs[i].name; }
+  double first(int i) const { return args[i].array.real[0]; }
+
+  bool refuse(const char* reason, std::string message) {
+    p.refused = true;
+    p.identifier = std::string(kPlugin.name) + ":" + reason;
+    p.message = std::move(message);
+    return true;
   }
-};
 
-// Type and emptiness first; then extents beyond the 32-bit counts and a count
-// beyond the columns; then arrays shorter than what is read.
-void check_types(Checker& c, const std::vector<Argument>& args, const std::vector<bool>& scalar) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if (!scalar[i]) {
-      c.add(!real_full_double(args[i]), "invalidType");
-    } else {
-      c.add(!real_full_scalar(args[i]), "invalidType");
-      c.add(real_full_scalar(args[i]) && args[i].elements == 0, "emptyScalar");
-    }
-  }
-}
-
-void check_centers(Checker& c, const Argument& centers) {
-  c.add(centers.array.rows >= kLimit, "tooLarge");
-  c.add(centers.array.columns >= kLimit, "tooLarge");
-  c.add(centers.elements >= kLimit, "tooLarge");
-}
-
-double first_value(const Argument& a) { return a.array.real[0]; }
-
-// The refusals found so far, if any, are the call's: its later checks are
-// not reached.
-bool refused(Expectation& e, const Checker& c) {
-  if (c.found.empty()) return false;
-  e.reasons = c.found;
-  return true;
-}
-
-// rbfeval's and rbfevalpoints' terms: the converted count (argument 4)
-// capped at the columns of centers (argument 2), and none for a count
-// below 1.
-std::size_t terms_in_use(const std::vector<Argument>& a) {
-  const int64_t columns = static_cast<int64_t>(a[1].array.columns);
-  const int64_t count = converted_count(first_value(a[3]));
-  return static_cast<std::size_t>(std::max<int64_t>(0, std::min(count, columns)));
-}
-
-Expectation expect_pair(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
-  Expectation e;
-  Checker c;
-  check_types(c, a, scalar);
-  if (c.found.empty()) c.add(a[0].array.rows >= kLimit, "tooLarge");
-  const std::size_t d = a[0].array.rows;
-  if (c.found.empty()) {
-    c.add(a[0].elements < d, "tooShort");
-    c.add(a[1].elements < d, "tooShort");
-  }
-  e.reasons = c.found;
-  e.reads = {d, d, 1};
-  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
-    return std::vector<double>{reference::gaussian_kernel(a[0].array.real.data(), a[1].array.real.data(),
-                                                          static_cast<int32_t>(r[0]), first_value(a[2]))};
-  };
-  return e;
-}
-
-Expectation expect_eval(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
-  Expectation e;
-  Checker c;
-  check_types(c, a, scalar);
-  if (c.found.empty()) check_centers(c, a[1]);
-  if (refused(e, c)) return e;
-  const std::size_t d = a[1].array.rows;
-  const std::size_t n = terms_in_use(a);
-  if (n >= 1) {
-    c.add(a[2].elements < d, "tooShort");
-    c.add(a[0].elements < n, "tooShort");
-  }
-  e.reasons = c.found;
-  e.reads = {n, n * d, n >= 1 ? d : 0, 1, 1};
-  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
-    const int32_t n = static_cast<int32_t>(r[0]);
-    const int32_t d = static_cast<int32_t>(a[1].array.rows);
-    return std::vector<double>{reference::expansion_value(a[0].array.real.data(), a[1].array.real.data(),
-                                                          d, n, a[2].array.real.data(), first_value(a[4]))};
-  };
-  return e;
-}
-
-// As rbfeval at every column of X, which must have the rows of centers and
-// fewer than 2^31 columns; X itself may hold 2^31 elements or more.
-Expectation expect_points(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
-  Expectation e;
-  Checker c;
-  check_types(c, a, scalar);
-  if (c.found.empty()) {
-    check_centers(c, a[1]);
-    c.add(a[2].array.columns >= kLimit, "tooLarge");
-    c.add(a[1].array.rows < kLimit && a[2].array.rows != a[1].array.rows, "dimensionMismatch");
-  }
-  if (refused(e, c)) return e;
-  const std::size_t d = a[1].array.rows;
-  const std::size_t m = a[2].array.columns;
-  const std::size_t n = terms_in_use(a);
-  if (n >= 1) c.add(a[0].elements < n, "tooShort");
-  e.reasons = c.found;
-  e.reads = {n, n * d, n >= 1 ? m * d : 0, 1, 1};
-  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
-    const int32_t n = static_cast<int32_t>(r[0]);
-    const int32_t d = static_cast<int32_t>(a[1].array.rows);
-    std::vector<double> values(a[2].array.columns, 0.0);
-    if (n <= 0) return values;
-    for (std::size_t j = 0; j < values.size(); ++j) {
-      values[j] = reference::expansion_value(a[0].array.real.data(), a[1].array.real.data(), d, n,
-                                             a[2].array.real.data() + j * d, first_value(a[4]));
-    }
-    return values;
-  };
-  return e;
-}
-
-// rbfevalpoints' refusals and reads; the result the gradient at each column
-// of X, d x m, from the reference loops.
-Expectation expect_gradient(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
-  Expectation e = expect_points(a, scalar);
-  if (!e.reasons.empty()) return e;
-  e.result_rows = a[1].array.rows;
-  e.result_columns = a[2].array.columns;
-  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
-    const int32_t n = static_cast<int32_t>(r[0]);
-    const int32_t d = static_cast<int32_t>(a[1].array.rows);
-    std::vector<double> gradients(static_cast<std::size_t>(d) * a[2].array.columns, 0.0);
-    if (n <= 0) return gradients;
-    for (std::size_t j = 0; j < a[2].array.columns; ++j) {
-      double value;
-      reference::expansion_gradient(a[0].array.real.data(), a[1].array.real.data(), d, n,
-                                    a[2].array.real.data() + j * d, first_value(a[4]),
-                                    gradients.data() + j * d, &value);
-    }
-    return gradients;
-  };
-  return e;
-}
-
-// Every entry (i, j) the kernel of column i of A and column j of B, which
-// must have the rows of A; only the row and column counts are held to 32 bits.
-Expectation expect_gram(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
-  Expectation e;
-  Checker c;
-  check_types(c, a, scalar);
-  if (c.found.empty()) {
-    c.add(a[0].array.rows >= kLimit, "tooLarge");
-    c.add(a[0].array.columns >= kLimit, "tooLarge");
-    c.add(a[1].array.columns >= kLimit, "tooLarge");
-    c.add(a[0].array.rows < kLimit && a[1].array.rows != a[0].array.rows, "dimensionMismatch");
-    // A result whose bytes an array cannot take (both counts below 2^31 here).
-    c.add(a[0].array.columns < kLimit && a[1].array.columns < kLimit &&
-              a[0].array.columns * a[1].array.columns > static_cast<std::size_t>(PTRDIFF_MAX) / 8,
-          "tooLarge");
-  }
-  e.reasons = c.found;
-  // A is read only when there is a column of B, and B only when there is one of A.
-  e.reads = {a[1].array.columns > 0 ? a[0].elements : 0, a[0].array.columns > 0 ? a[1].elements : 0, 1};
-  e.result_rows = a[0].array.columns;
-  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>&) {
-    const std::size_t d = a[0].array.rows, m = a[0].array.columns, n = a[1].array.columns;
-    std::vector<double> values(m * n);
-    if (m == 0) return values;  // up to 2^31 - 1 columns of nothing
-    for (std::size_t j = 0; j < n; ++j) {
-      for (std::size_t i = 0; i < m; ++i) {
-        values[j * m + i] = reference::gaussian_kernel(a[0].array.real.data() + i * d,
-                                                       a[1].array.real.data() + j * d,
-                                                       static_cast<int32_t>(d), first_value(a[2]));
+  // An input of the wrong kind, in argument order.
+  bool kinds() {
+    for (int i = 0; i < kInputs; ++i) {
+      const Array& a = args[i].array;
+      if (kPlugin.inputs[i].kind == Kind::array) {
+        if (!real_full_double(args[i])) {
+          return refuse("invalidType",
+                        text("Argument '%s' must be a real, full double array; got %s of class '%s'.",
+                             name(i), kind_of(a), a.class_name.c_str()));
+        }
+        continue;
+      }
+      if (!real_full_scalar(args[i])) {
+        return refuse("invalidType", text("Argument '%s' must be a real, full numeric or logical "
+                                          "value; got %s of class '%s'.",
+                                          name(i), kind_of(a), a.class_name.c_str()));
+      }
+      if (args[i].elements == 0) {
+        return refuse("emptyScalar", text("Argument '%s' must not be empty; got an array of size %zux%zu.",
+                                          name(i), a.rows, a.columns));
       }
     }
-    return values;
-  };
-  return e;
-}
-
-Expectation expect_magnitude(const std::vector<Argument>& a, const std::vector<bool>& scalar) {
-  Expectation e;
-  Checker c;
-  check_types(c, a, scalar);
-  if (refused(e, c)) return e;
-  const int64_t count = converted_count(first_value(a[2]));
-  check_centers(c, a[1]);
-  c.add(count > static_cast<int64_t>(a[1].array.columns), "countTooLarge");
-  if (refused(e, c)) return e;
-  const std::size_t n = static_cast<std::size_t>(std::max<int64_t>(0, count));
-  const std::size_t d = a[1].array.rows;
-  c.add(a[0].elements < n, "tooShort");
-  e.reasons = c.found;
-  e.reads = {n, n * d, 1, 1};
-  e.compute = [](const std::vector<Argument>& a, const std::vector<std::size_t>& r) {
-    const int32_t n = static_cast<int32_t>(r[0]);
-    const int32_t d = static_cast<int32_t>(a[1].array.rows);
-    return std::vector<double>{reference::expansion_norm(a[0].array.real.data(), a[1].array.real.data(),
-                                                         d, n, first_value(a[3]))};
-  };
-  return e;
-}
-
-// Each plug-in's expectations, beside its row of the test host's table
-// (tests/host/plugins.h), which gives its inputs.
-struct Plugin {
-  const char* name;
-  Expectation (*expect)(const std::vector<Argument>&, const std::vector<bool>&);
-  std::vector<bool> scalar;  // per argument: count or sigma
-};
-
-const Plugin kPlugins[] = {
-    {"rbfpair", expect_pair, {false, false, true}},
-    {"rbfeval", expect_eval, {false, false, false, true, true}},
-    {"rbfmagnitude", expect_magnitude, {false, false, true, true}},
-    {"rbfevalpoints", expect_points, {false, false, false, true, true}},
-    {"rbfgram", expect_gram, {false, false, true}},
-    {"rbfgradient", expect_gradient, {false, false, false, true, true}},
-};
-
-const Plugin& this_plugin() {
-  for (const Plugin& p : kPlugins) {
-    if (std::strcmp(p.name, RBF_FUZZ_NAME) == 0) return p;
+    return false;
   }
-  finding("no expectations for this plug-in in fuzz_gateway.cpp");
-}
 
-const testhost::PluginRow& this_row() {
-  const testhost::PluginRow* row = testhost::plugin_row(RBF_FUZZ_NAME);
-  if (row == nullptr) finding("no row for this plug-in in tests/host/plugins.h");
-  return *row;
-}
+  bool too_large(int i, std::size_t extent, const char* what) {
+    if (extent < kLimit) return false;
+    return refuse("tooLarge", text("Argument '%s' has %zu %s; at most 2147483647 are supported.",
+                                   name(i), extent, what));
+  }
 
-// A count or sigma of the right kind is read as soon as it passed its own
+  bool holds(int i, std::size_t needed, const std::string& because) {
+    if (needed == 0 || args[i].elements >= needed) return false;
+    return refuse("tooShort", text("Argument '%s' must hold at least %zu value%s (%s); got %zu.", name(i),
+                                   needed, plural(static_cast<long long>(needed)), because.c_str(),
+                                   args[i].elements));
+  }
+
+  std::string row_count_of(int a, int b) const {
+    return a == b ? std::string("its row count") : "the row count of '" + std::string(name(b)) + "'";
+  }
+
+  // The first step the arguments fail, in declared order.
+  bool step(const Check& c) {
+    switch (c.step) {
+      case Step::rows:
+        return too_large(c.a, rows(c.a), "rows");
+      case Step::columns:
+        return too_large(c.a, columns(c.a), "columns");
+      case Step::elements:
+        return too_large(c.a, rows(c.a) * columns(c.a), "elements");
+      case Step::same_rows:
+        if (rows(c.a) == rows(c.b)) return false;
+        return refuse("dimensionMismatch",
+                      text("Argument '%s' must have %zu row%s, the row count of '%s'; got %zu row%s.",
+                           name(c.a), rows(c.b), plural(static_cast<long long>(rows(c.b))), name(c.b),
+                           rows(c.a), plural(static_cast<long long>(rows(c.a)))));
+      case Step::holds_rows:
+        return holds(c.a, rows(c.b), row_count_of(c.a, c.b));
+      case Step::holds_rows_with_terms:
+        return p.terms >= 1 && holds(c.a, rows(c.b), row_count_of(c.a, c.b));
+      case Step::terms_capped:
+        p.terms = static_cast<int32_t>(
+            std::min<int64_t>(converted_count(first(c.a)), static_cast<int64_t>(columns(c.b))));
+        return false;
+      case Step::terms_at_most: {
+        p.terms = converted_count(first(c.a));
+        const std::size_t available = columns(c.b);
+        if (p.terms <= static_cast<int64_t>(available)) return false;
+        return refuse("countTooLarge", text("Argument '%s' asks for %d term%s but '%s' has %zu column%s.",
+                                            name(c.a), p.terms, plural(p.terms), name(c.b), available,
+                                            plural(static_cast<long long>(available))));
+      }
+      case Step::holds_terms:
+        return p.terms >= 1 && holds(c.a, static_cast<std::size_t>(p.terms), "the terms in use");
+    }
+    finding("a step this file does not know");
+  }
+
+  std::size_t extent(const Extent& e) const {
+    switch (e.of) {
+      case Extent::one_:
+        return 1;
+      case Extent::rows_:
+        return rows(e.input);
+      case Extent::columns_:
+        return columns(e.input);
+    }
+    finding("an extent this file does not know");
+  }
+
+  // The results' sizes, and a result the host could not index refused, in
+  // the order they are made; each matrix result asks for an interrupt once made.
+  bool results(int nlhs) {
+    bool asked_before = false;
+    for (int k = 0; k < kPlugin.output_count; ++k) {
+      p.rows[k] = extent(kPlugin.outputs[k].rows);
+      p.columns[k] = extent(kPlugin.outputs[k].columns);
+      if (kPlugin.outputs[k].if_asked && nlhs <= k) continue;
+      p.results = k + 1;
+      if (p.rows[k] != 0 && p.columns[k] > kMaxResultDoubles / p.rows[k]) {
+        p.interrupt_may_come_first = asked_before;
+        p.message_is_prefix = true;
+        return refuse("tooLarge", text("The result would be %zu x %zu doubles (", p.rows[k], p.columns[k]));
+      }
+      asked_before = asked_before || !kPlugin.outputs[k].scalar();
+    }
+    return false;
+  }
+
+  // What a valid call may read: one value of a scalar or count; of an
+  // array, what a holds step requires of it, the terms' columns of the
+  // array the terms are taken from, and otherwise all of it, where every
+  // result has values and the terms (where declared) are at least one.
+  void reads() {
+    bool some_result_empty = false;
+    for (int k = 0; k < p.results; ++k) some_result_empty |= p.rows[k] * p.columns[k] == 0;
+    bool has_terms = false;
+    for (int s = 0; s < kPlugin.check_count; ++s) {
+      has_terms |= kPlugin.checks[s].step == Step::terms_capped || kPlugin.checks[s].step == Step::terms_at_most;
+    }
+    const std::size_t terms = p.terms > 0 ? static_cast<std::size_t>(p.terms) : 0;
+    p.reads.assign(kInputs, 0);
+    for (int i = 0; i < kInputs; ++i) {
+      if (kPlugin.inputs[i].kind != Kind::array) {
+        p.reads[i] = 1;
+        continue;
+      }
+      bool bounded = false;
+      std::size_t bound = 0;
+      for (int s = 0; s < kPlugin.check_count; ++s) {
+        const Check& c = kPlugin.checks[s];
+        const bool terms_from_here = (c.step == Step::terms_capped || c.step == Step::terms_at_most) && c.b == i;
+        if (c.a != i && !terms_from_here) continue;
+        if (c.step == Step::holds_rows) bounded = true, bound = std::max(bound, rows(c.b));
+        if (c.step == Step::holds_rows_with_terms) bounded = true, bound = std::max(bound, terms >= 1 ? rows(c.b) : 0);
+        if (c.step == Step::holds_terms) bounded = true, bound = std::max(bound, terms);
+        if (terms_from_here) bounded = true, bound = std::max(bound, terms * rows(i));
+      }
+      const bool all = !some_result_empty && (!has_terms || terms >= 1);
+      p.reads[i] = bounded ? bound : all ? args[i].elements : 0;
+    }
+  }
+
+  Prediction predict(int nlhs) {
+    if (kinds()) return p;
+    for (int s = 0; s < kPlugin.check_count; ++s) {
+      if (step(kPlugin.checks[s])) return p;
+    }
+    if (results(nlhs)) return p;
+    reads();
+    return p;
+  }
+};
+
+// The pairs of array inputs a step ties by their rows, which a call may
+// pass as the very same array: (earlier, later).
+std::vector<std::pair<int, int>> same_role_pairs() {
+  std::vector<std::pair<int, int>> pairs;
+  for (int s = 0; s < kPlugin.check_count; ++s) {
+    const Check& c = kPlugin.checks[s];
+    if (c.step != Step::same_rows && c.step != Step::holds_rows && c.step != Step::holds_rows_with_terms) continue;
+    if (c.a == c.b || kPlugin.inputs[c.a].kind != Kind::array || kPlugin.inputs[c.b].kind != Kind::array) continue;
+    const std::pair<int, int> pair{std::min(c.a, c.b), std::max(c.a, c.b)};
+    if (std::find(pairs.begin(), pairs.end(), pair) == pairs.end()) pairs.push_back(pair);
+  }
+  return pairs;
+}
+const std::vector<std::pair<int, int>> kSameRole = same_role_pairs();
+
+// A scalar or count of the right kind is read as soon as it passed its own
 // checks, whatever comes later: a hollow one holds its first value.
-void give_hollow_scalars_their_first(std::vector<Argument>& args, const Plugin& plugin,
-                                     FuzzedDataProvider& in) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+void give_hollow_scalars_their_first(std::vector<Argument>& args, FuzzedDataProvider& in) {
+  for (int i = 0; i < kInputs; ++i) {
     Argument& a = args[i];
-    if (plugin.scalar[i] && a.hollow && real_full_scalar(a) && a.elements > 0) {
+    if (kPlugin.inputs[i].kind != Kind::array && a.hollow && real_full_scalar(a) && a.elements > 0) {
       a.array.real = {stored_as(a.array.class_name, decode_value(in))};
     }
   }
@@ -428,7 +423,7 @@ void give_hollow_scalars_their_first(std::vector<Argument>& args, const Plugin& 
 // The values a valid call reads, behind a hollow array's extents.
 bool give_hollow_arrays_their_reads(std::vector<Argument>& args, const std::vector<std::size_t>& reads,
                                     FuzzedDataProvider& in) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
+  for (int i = 0; i < kInputs; ++i) {
     Argument& a = args[i];
     if (!a.hollow || reads[i] <= a.array.real.size()) continue;
     if (reads[i] > kMaterialized) return false;  // too large to hold: not run
@@ -441,7 +436,7 @@ bool give_hollow_arrays_their_reads(std::vector<Argument>& args, const std::vect
 
 // With RBF_FUZZ_TRACE set (when replaying an input): the call and its outcome.
 void trace(int nlhs, const std::vector<Argument>& args, const testhost::Outcome& out) {
-  std::fprintf(stderr, "%s nlhs=%d:", RBF_FUZZ_NAME, nlhs);
+  std::fprintf(stderr, "%s nlhs=%d:", kPlugin.name, nlhs);
   for (const Argument& a : args) {
     std::fprintf(stderr, " %s%s%s %zux%zu%s", a.array.sparse ? "sparse " : "",
                  a.array.complex ? "complex " : "", a.array.class_name.c_str(), a.array.rows,
@@ -459,11 +454,9 @@ void trace(int nlhs, const std::vector<Argument>& args, const testhost::Outcome&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);
-  const Plugin& plugin = this_plugin();
-  const testhost::PluginRow& row = this_row();
 
   const uint8_t arity = in.ConsumeIntegral<uint8_t>();
-  int nrhs = row.inputs;
+  int nrhs = kInputs;
   int nlhs = 1;
   if (arity >= 224) {
     nrhs = arity % (kMaxArguments + 1);
@@ -471,31 +464,33 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   std::vector<Argument> args;
   for (int i = 0; i < nrhs; ++i) args.push_back(decode_argument(in));
-  const bool first_twice = std::strcmp(plugin.name, "rbfgram") == 0 && nrhs >= 2 && in.ConsumeBool();
-  if (first_twice) args[1] = args[0];
+  const bool arity_ok = nrhs == kInputs && nlhs >= 1 && nlhs <= kPlugin.output_count;
+  // 0: every input its own array; k: the k-th pair of kSameRole one array.
+  int alias = 0;
+  if (nrhs == kInputs && !kSameRole.empty()) alias = in.ConsumeIntegral<uint8_t>() % (kSameRole.size() + 1);
+  const auto share = [&] {
+    if (alias > 0) args[kSameRole[alias - 1].second] = args[kSameRole[alias - 1].first];
+  };
+  share();
 
-  Expectation expected;
-  const bool arity_ok = row.arity_ok(nlhs, nrhs);
+  Prediction expected;
   if (arity_ok) {
-    give_hollow_scalars_their_first(args, plugin, in);
-    expected = plugin.expect(args, plugin.scalar);
-    if (expected.reasons.empty() && !give_hollow_arrays_their_reads(args, expected.reads, in)) return 0;
-    // A valid call's result of more values than arrays hold here is not run.
-    if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfevalpoints") == 0 &&
-        args[2].array.columns > kMaterialized) {
-      return 0;
-    }
-    if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfgradient") == 0 &&
-        args[2].array.columns * std::max<std::size_t>(args[1].array.rows, 1) > kMaterialized) {
-      return 0;
-    }
-    if (expected.reasons.empty() && std::strcmp(plugin.name, "rbfgram") == 0 &&
-        args[0].array.columns * args[1].array.columns > kMaterialized) {
-      return 0;
+    give_hollow_scalars_their_first(args, in);
+    expected = Oracle{args, {}}.predict(nlhs);
+    if (!expected.refused) {
+      // A valid call's result of more values than arrays hold here is not run.
+      for (int k = 0; k < kPlugin.output_count; ++k) {
+        if (expected.rows[k] * expected.columns[k] > kMaterialized) return 0;
+      }
+      std::vector<std::size_t> reads = expected.reads;
+      if (alias > 0) {
+        const auto [from, to] = kSameRole[alias - 1];
+        reads[from] = std::max(reads[from], reads[to]);
+      }
+      if (!give_hollow_arrays_their_reads(args, reads, in)) return 0;
+      share();  // with the values given to the hollow array
     }
   }
-
-  if (first_twice) args[1] = args[0];  // with the values given to a hollow A
 
   // Sometimes the user presses Ctrl-C: pending from the k-th question on.
   const uint8_t interrupt = in.ConsumeIntegral<uint8_t>();
@@ -504,9 +499,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   std::vector<const Array*> pointers;
   for (const Argument& a : args) pointers.push_back(&a.array);
-  if (first_twice) pointers[1] = pointers[0];
+  if (alias > 0) pointers[kSameRole[alias - 1].second] = pointers[kSameRole[alias - 1].first];
   const testhost::Outcome out = testhost::call(RBF_FUZZ_ENTRY, nlhs, pointers);
-  const bool interrupted = out.identifier == std::string(plugin.name) + ":interrupted";
+  const bool interrupted = out.identifier == std::string(kPlugin.name) + ":interrupted";
   const bool as_armed = interrupt_after < 0
                             ? !interrupted
                             : out.interrupt_queries <= interrupt_after + 1 &&
@@ -518,45 +513,66 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   if (std::getenv("RBF_FUZZ_TRACE") != nullptr) trace(nlhs, args, out);
 
   if (!arity_ok) {
-    const char* message = row.arity_message(nrhs);
+    const char* message = nrhs != kInputs ? kPlugin.inputs_message : kPlugin.outputs_message;
     if (out.ok || !out.identifier.empty() || out.message != message) {
       finding("nlhs=" + std::to_string(nlhs) + " nrhs=" + std::to_string(nrhs) + " gave '" +
-              out.identifier + "' " + out.message);
+              out.identifier + "' " + out.message + ", expected" + message);
     }
     return 0;
   }
   if (interrupted) {
-    if (!expected.reasons.empty()) finding("interrupted where '" + expected.reasons[0] + "' was due");
+    if (expected.refused && !expected.interrupt_may_come_first) {
+      finding("interrupted where '" + expected.identifier + "' was due");
+    }
     return 0;
   }
-  if (!expected.reasons.empty()) {
-    if (out.ok) finding("returned a value where '" + expected.reasons[0] + "' was due");
-    for (const std::string& reason : expected.reasons) {
-      if (out.identifier == std::string(plugin.name) + ":" + reason) return 0;
+  if (expected.refused) {
+    if (out.ok) finding("returned a value where '" + expected.identifier + "' was due");
+    const bool message_ok = expected.message_is_prefix
+                                ? out.message.compare(0, expected.message.size(), expected.message) == 0
+                                : out.message == expected.message;
+    if (out.identifier != expected.identifier || !message_ok) {
+      finding("refused with '" + out.identifier + "' (" + out.message + "), expected '" +
+              expected.identifier + "' (" + expected.message + (expected.message_is_prefix ? "...)" : ")"));
     }
-    finding("refused with '" + out.identifier + "' (" + out.message + "), expected :" +
-            expected.reasons[0]);
+    return 0;
   }
   if (!out.ok) finding("refused a valid call: '" + out.identifier + "' " + out.message);
-  const std::vector<double> want = expected.compute(args, expected.reads);
-  const std::size_t want_columns =
-      expected.result_columns != SIZE_MAX ? expected.result_columns
-      : expected.result_rows > 0          ? want.size() / expected.result_rows
-                                          : args[1].array.columns;
-  if (out.rows != expected.result_rows || out.columns != want_columns) {
-    finding("result " + std::to_string(out.rows) + "x" + std::to_string(out.columns) + ", expected " +
-            std::to_string(expected.result_rows) + "x" + std::to_string(want_columns));
+
+  std::vector<fuzzref::Input> inputs;
+  for (const Argument& a : args) {
+    inputs.push_back({a.array.real.data(), a.array.rows, a.array.columns,
+                      a.array.real.empty() ? 0.0 : a.array.real[0]});
   }
+  std::vector<double> want[2];
+  for (int k = 0; k < kPlugin.output_count; ++k) want[k].assign(expected.rows[k] * expected.columns[k], 0.0);
+  constexpr fuzzref::Reference kReference = fuzzref::reference_of(declared::kName);
+  kReference(fuzzref::Call{&kPlugin, inputs.data(), expected.terms}, want);
+
+  const std::size_t got_rows[2] = {out.rows, out.second_rows};
+  const std::size_t got_columns[2] = {out.columns, out.second_columns};
+  const std::vector<double>* got[2] = {&out.values, &out.second_values};
   // Every value is compared; the tally counts a call's first 64, so that one
   // large result (a kernel matrix with a NaN sigma is NaN throughout) does not
   // outweigh every other call.
   constexpr std::size_t kTalliedPerCall = 64;
-  for (std::size_t j = 0; j < want.size(); ++j) {
-    const double reference = j < kTalliedPerCall ? g_references(want[j]) : want[j];
-    if (bits(out.values[j]) != bits(reference)) {
-      char text[160];
-      std::snprintf(text, sizeof text, "value %zu: %a, reference loop %a", j, out.values[j], want[j]);
-      finding(text);
+  std::size_t tallied = 0;
+  for (int k = 0; k < expected.results; ++k) {
+    const char* result = kPlugin.outputs[k].name;
+    if (got_rows[k] != expected.rows[k] || got_columns[k] != expected.columns[k] ||
+        got[k]->size() != want[k].size()) {
+      finding(std::string("result ") + result + " " + std::to_string(got_rows[k]) + "x" +
+              std::to_string(got_columns[k]) + ", expected " + std::to_string(expected.rows[k]) + "x" +
+              std::to_string(expected.columns[k]));
+    }
+    for (std::size_t j = 0; j < want[k].size(); ++j) {
+      const double reference = tallied++ < kTalliedPerCall ? g_references(want[k][j]) : want[k][j];
+      if (bits((*got[k])[j]) != bits(reference)) {
+        char message[160];
+        std::snprintf(message, sizeof message, "%s value %zu: %a, reference loop %a", result, j,
+                      (*got[k])[j], want[k][j]);
+        finding(message);
+      }
     }
   }
   return 0;

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the four fuzz targets built in BUILD_DIR, one after the other.
+# Runs the fuzz targets built in BUILD_DIR, one per declaration
+# (gateways/<name>.decl, sorted by name), one after the other.
 #   fuzz/run.sh BUILD_DIR            FUZZ_SECONDS (default 60) each, starting
 #                                    from the seed corpus and what earlier
 #                                    runs kept in BUILD_DIR/corpus/
@@ -14,10 +15,11 @@ seeds=$(cd "$(dirname "$0")/corpus" && pwd)
 seconds=${FUZZ_SECONDS:-60}
 mkdir -p "$build/findings"
 
-# One target per plug-in of build-settings.txt.
-plugins=$(sed -n 's/^plugin: *//p' "$(dirname "$0")/../build-settings.txt" | tr -d '\r')
-[ -n "$plugins" ] || { echo "fuzz/run.sh: no plug-ins in build-settings.txt" >&2; exit 1; }
-for plugin in $plugins; do
+gateways=$(cd "$(dirname "$0")/../gateways" && pwd)
+declarations=$(cd "$gateways" && LC_ALL=C ls -- *.decl 2>/dev/null || true)
+[ -n "$declarations" ] || { echo "fuzz/run.sh: no declarations in $gateways" >&2; exit 1; }
+for declaration in $declarations; do
+  plugin=${declaration%.decl}
   if [ "$mode" = --smoke ]; then
     work=$(mktemp -d)
     limits=(-runs=20000 -seed=1)

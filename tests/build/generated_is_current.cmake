@@ -1,8 +1,37 @@
 # Fails when a committed generated file is not what its generator writes now.
-#   cmake -DGENERATOR=prog [-DINPUT=file] -DCOMMITTED=file -DOUTPUT=scratch -P generated_is_current.cmake
+#   cmake -DGENERATOR=prog [-DRUNNER=interpreter] [-DINPUT=file] -DCOMMITTED=file -DOUTPUT=scratch -P generated_is_current.cmake
 # INPUT, where given, is the generator's one argument (the list it reads).
+# Where COMMITTED is a folder, the generator writes a folder, OUTPUT, given
+# as its last argument, and both must hold the same files with the same bytes.
 cmake_minimum_required(VERSION 3.18)
-execute_process(COMMAND ${GENERATOR} ${INPUT} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
+if(IS_DIRECTORY "${COMMITTED}")
+  file(REMOVE_RECURSE "${OUTPUT}")
+  execute_process(COMMAND ${RUNNER} ${GENERATOR} ${INPUT} ${OUTPUT} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${GENERATOR} failed (${status})")
+  endif()
+  file(GLOB_RECURSE written RELATIVE "${OUTPUT}" "${OUTPUT}/*")
+  file(GLOB_RECURSE committed RELATIVE "${COMMITTED}" "${COMMITTED}/*")
+  list(SORT written)
+  list(SORT committed)
+  if(NOT written STREQUAL committed)
+    set(missing ${written})
+    list(REMOVE_ITEM missing ${committed})
+    set(extra ${committed})
+    list(REMOVE_ITEM extra ${written})
+    message(FATAL_ERROR "${COMMITTED} is not what ${GENERATOR} writes now (${OUTPUT}): "
+                        "not committed: ${missing}; no longer written: ${extra}; regenerate it")
+  endif()
+  foreach(file IN LISTS written)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files "${OUTPUT}/${file}" "${COMMITTED}/${file}"
+                    RESULT_VARIABLE differ)
+    if(NOT differ EQUAL 0)
+      message(FATAL_ERROR "${COMMITTED}/${file} is not what ${GENERATOR} writes now (${OUTPUT}); regenerate it")
+    endif()
+  endforeach()
+  return()
+endif()
+execute_process(COMMAND ${RUNNER} ${GENERATOR} ${INPUT} OUTPUT_FILE ${OUTPUT} RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${GENERATOR} failed (${status})")
 endif()
