@@ -22,23 +22,42 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
 %   MinGW-w64, GCC or Xcode's clang, through mex's CXXFLAGS; those for
 %   Microsoft Visual C++ (/fp:precise) through mex's COMPFLAGS. Only
 %   mexFunction is exported. MATLAB builds link MATLAB's libut (-lut),
-%   through which a long call notices Ctrl-C. Files are copied by the
-%   host's own file functions, not through a shell, so folder names may
-%   hold spaces, quotes and $.
+%   through which a long call notices Ctrl-C.
+%
+%   Folder names (OUTDIR, SOURCEDIR, the temporary folder, the folder of
+%   this file) may hold any character a file name can: spaces, quotes, $,
+%   `, ; and the rest. No name of yours reaches a shell: the sources are
+%   copied into OUTDIR/rbfbuild-sources (removed when the build ends, also
+%   when it fails) and the compiler runs in OUTDIR on names relative to it;
+%   files are copied by the host's file functions. Only the names of the
+%   source files themselves reach the compiler's command line, so they must
+%   be plain (letters, digits, '_', '-', '.').
+%
+%   The build's identity, the digest of the sources and the exp, is
+%   compiled into rbfinfo (RBFINFO(0).identity) and written beside the
+%   plug-ins as build-identity.txt, as CMake and the package write it.
+%   MATLAB computes the digest with Java's SHA-256; without Java it is
+%   'unknown', saying why.
 %
 %   Errors (each before anything is built, compileFailed aside):
-%     rbfbuild:invalidType          OUTDIR or SOURCEDIR is not text (or empty)
+%     rbfbuild:invalidType          OUTDIR or SOURCEDIR is not text, '' or []
+%                                   (an empty cell or struct is refused too)
 %     rbfbuild:sourcedir            SOURCEDIR lacks build-settings.txt or its
-%                                   gateways/ or kernel/ folder (checked before
-%                                   OUTDIR is created)
+%                                   gateways/ or kernel/ folder, or holds a
+%                                   source file whose name is not plain
+%                                   (checked before OUTDIR is created)
 %     rbfbuild:settings             build-settings.txt lists no plug-in
 %     rbfbuild:badOption            options other than 'exp', 'platform' or
 %                                   'exp', 'correctly_rounded'
 %     rbfbuild:outdir               OUTDIR cannot be created or written
+%     rbfbuild:invalidFolder        on Windows, Octave's own folder holds "
+%                                   or %, which cmd.exe cannot quote
 %     rbfbuild:unsupportedCompiler  MATLAB's selected compiler is of a make
 %                                   it has no exact flags for
 %     rbfbuild:compileFailed        a plug-in does not compile; the message
 %                                   names it and holds the compiler's output
+%                                   (its last 40 lines), which Octave's
+%                                   compiler writes to its error output
 %
 %   Example
 %     addpath(rbfbuild());
@@ -219,12 +238,11 @@ end
 
 function text = last_lines(output, count)
   % The compiler's last COUNT lines: where a failed compile says why.
-  lines = regexp(output, '\r?\n', 'split');
+  lines = regexp(regexprep(output, '[\r\n]+$', ''), '\r?\n', 'split');
   if numel(lines) > count
-    text = sprintf('(its last %d of %d lines)\n%s', count, numel(lines), strjoin(lines(end - count + 1:end), sprintf('\n')));
-  else
-    text = output;
+    lines = [{sprintf('(its last %d of %d lines)', count, numel(lines))}, lines(end - count + 1:end)];
   end
+  text = strjoin(lines, sprintf('\n'));
 end
 
 function [defines, exp_mode] = exp_defines(options)
