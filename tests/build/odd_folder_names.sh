@@ -37,10 +37,11 @@ step() { echo "== $*"; }
 # CMake's message, its lines joined again.
 said() { tr '\n' ' ' < "$1" | tr -s ' '; }
 # A file or folder that a command of a name made.
-check_nothing_ran() {
-  local found
+check_nothing_ran() {  # WHAT FOLDER...
+  local what=$1 found
+  shift
   found=$(find "$@" -xdev -name "${mark}*" -print 2>/dev/null | head -5 || true)
-  [ -z "$found" ] || fail "a shell ran a command of a folder's name ($1): it made $found"
+  [ -z "$found" ] || fail "$what ran a command of a folder's name: it made $found"
 }
 
 rm -rf "$work"
@@ -93,7 +94,7 @@ RBF_HELPER="$helper" "$octave" --norc --no-history --quiet --eval "
   assert(rbf_test_fp_environment('set', 'default') && isa(rbf_test_fp_environment('get'), 'uint64'));" \
   > "$work/helper.log" 2>&1 || fail "the test-only plug-in in '$helper': $(tail -20 "$work/helper.log")"
 cmake_plugins="$checkout/build/octave"
-check_nothing_ran "$work"
+check_nothing_ran "make" "$work"
 
 step "rbfbuild from Octave in '$work/rbfbuild check out${odd}'"
 rbfbuild_checkout="$work/rbfbuild check out${odd}"
@@ -101,7 +102,7 @@ make_checkout "$rbfbuild_checkout"
 rbfbuild_plugins="$work/plug-ins${odd}"
 (cd "$rbfbuild_checkout" && RBF_OUT="$rbfbuild_plugins" "$octave" --norc --no-history --quiet \
    --eval "rbfbuild(getenv('RBF_OUT'));" > "$work/rbfbuild.log" 2>&1) || fail "rbfbuild: $(tail -30 "$work/rbfbuild.log")"
-check_nothing_ran "$work"
+check_nothing_ran "rbfbuild" "$work"
 
 step "make package; the package's Makefile as pkg runs it"
 (cd "$checkout" && TMPDIR="$cmake_temp" TMP="$cmake_temp" TEMP="$cmake_temp" cmake --build build --target octave_package > "$work/package.log" 2>&1) \
@@ -114,7 +115,7 @@ package_dir=$(ls -d "$unpacked"/rbfkernels-*)
 MKOCTFILE=$(command -v mkoctfile) make --jobs "$jobs" --directory "$package_dir/src" > "$work/makefile.log" 2>&1 \
   || fail "the package's Makefile: $(tail -30 "$work/makefile.log")"
 makefile_plugins="$package_dir/inst"
-check_nothing_ran "$work"
+check_nothing_ran "make package or the package's Makefile" "$work"
 
 step "pkg install into a private prefix"
 pkg_scratch="$work/pkg${pkg_odd}"
@@ -130,7 +131,7 @@ pkg_plugins=$(cd "$work" && TMPDIR="$pkg_scratch/temp${pkg_odd}" RBF_SCRATCH="$p
     installed = pkg('list');
     printf('%s\n', installed{1}.dir);" 2> "$work/pkg.log" | tail -1) || fail "pkg install: $(tail -20 "$work/pkg.log")"
 [ -f "$pkg_plugins/rbfevalpoints.mex" ] || fail "pkg install: no plug-in in '$pkg_plugins': $(tail -20 "$work/pkg.log")"
-check_nothing_ran "$work"
+check_nothing_ran "pkg install" "$work"
 
 step "one identity, and rbfcluster over 2 local workers, in each plug-in folder"
 expected_identity=$(cat "$cmake_plugins/build-identity.txt")
@@ -149,8 +150,9 @@ for folder in "$cmake_plugins" "$rbfbuild_plugins" "$makefile_plugins" "$pkg_plu
     one = rbfevalpoints(w, C, X, 300, 0.7);
     assert(isequal(typecast(f(:), 'uint64'), typecast(one(:), 'uint64')), 'rbfcluster: not one call''s bits');" \
      > "$work/run.log" 2>&1) || fail "in '$folder': $(tail -20 "$work/run.log")"
+  check_nothing_ran "rbfcluster in '$folder'" "$work"
 done
-check_nothing_ran /
+check_nothing_ran "some step" /
 
 rm -rf "$work"
 echo "odd_folder_names: built and ran in folders named '...${odd}'"
