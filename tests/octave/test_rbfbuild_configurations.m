@@ -124,9 +124,17 @@ function test_rbfbuild_configurations()
                sprintf('s $(touch %s_a) `touch %s_b` it''s ; x', mark, mark)};
   for odd = odd_names
     source = fullfile(scratch, ['src ' odd{1}]);
-    copy_tree(root, source, {'build-settings.txt', 'rbfbuild.m'}, {'gateways', 'kernel'});
+    copy_tree(root, source, {'build-settings.txt'}, {'gateways', 'kernel'});
     outdir = fullfile(scratch, odd{1});
     play('octave', 'linux', struct());
+    % Octave's own folder under such a name too (the one name rbfbuild
+    % quotes for the shell): a link to the stand-ins' bin folder.
+    odd_bin = fullfile(scratch, ['bin ' odd{1}]);
+    if ~exist(odd_bin, 'dir')
+      [ok, message] = symlink(RBF_STANDIN.bindir, odd_bin);
+      assert(ok == 0, 'cannot link %s: %s', odd_bin, message);
+    end
+    RBF_STANDIN.bindir = odd_bin;
     rbfbuild(outdir, source);
     calls = mkoctfile_calls();
     assert(numel(calls) == numel(plugins) && all(cellfun(@(c) strcmp(canonicalize_file_name(c.folder), ...
