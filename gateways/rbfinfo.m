@@ -23,15 +23,26 @@
 %               ('avx512 from 0 coordinates and 33 centers' in the
 %               correctly rounded build on a CPU with AVX-512); a shorter
 %               row takes the next path in RUNS
+%     identity  the build's identity, compiled in: the text the build
+%               wrote beside the plug-ins as build-identity.txt, two lines
+%               'sources: <SHA-256 digest of the sources>' and
+%               'exp: <exp>', each ending in a newline; the same for
+%               plug-ins built by CMake, rbfbuild or the package from the
+%               same sources with the same exp, wherever they were copied
+%               since ('sources: unknown (...)', saying why, for a build by
+%               hand or by MATLAB without Java)
 %
 %   Every path gives the same bits; calls of fewer than some hundreds of
 %   kernel values take the first path every CPU runs without asking. The
-%   digest of the sources that built the plug-ins is in build-identity.txt
-%   beside them.
+%   features in CPU are those the dispatch uses: AVX-512VL only with
+%   AVX-512F (a system told to withhold AVX-512F may still report VL).
 %
 %   Arguments
 %     D        real numeric or logical array; its first element, truncated
-%              toward zero, is the number of coordinates.
+%              toward zero, is the number of coordinates. Below zero
+%              (-Inf too) or NaN asks for every range; 2^31 or more (Inf
+%              too) gives the path of 2147483647 coordinates, the most a
+%              call takes.
 %
 %   Errors:
 %     " 1 input required."      not exactly one argument

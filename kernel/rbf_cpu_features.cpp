@@ -73,8 +73,12 @@ Features features_by_system() {
   Features found;
   if (CPU_FEATURE_ACTIVE(AVX2)) found.present |= kAvx2;
   if (CPU_FEATURE_ACTIVE(FMA)) found.present |= kFma;
-  if (CPU_FEATURE_ACTIVE(AVX512F)) found.present |= kAvx512f;
-  if (CPU_FEATURE_ACTIVE(AVX512VL)) found.present |= kAvx512vl;
+  // AVX-512VL extends AVX-512F: a tunable that withholds F leaves VL
+  // active, and no lanes use VL alone.
+  if (CPU_FEATURE_ACTIVE(AVX512F)) {
+    found.present |= kAvx512f;
+    if (CPU_FEATURE_ACTIVE(AVX512VL)) found.present |= kAvx512vl;
+  }
   return found;
 }
 #elif RBF_SYSTEM_CPU_FEATURES_WINDOWS

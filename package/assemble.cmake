@@ -15,6 +15,7 @@ rbf_read_build_settings(${SOURCE_DIR}/build-settings.txt "")
 string(JOIN " " PACKAGE_PLUGINS ${RBF_BUILT_PLUGINS})
 string(JOIN " " PACKAGE_CXXFLAGS ${RBF_MEX_FLAGS_GNU} ${RBF_EXACT_FLAGS_GNU})
 string(JOIN ", " PACKAGE_PLUGIN_LIST ${RBF_BUILT_PLUGINS})
+string(JOIN " " PACKAGE_INFO_PLUGINS ${RBF_INFO_PLUGINS})
 include(${SOURCE_DIR}/cmake/build_identity.cmake)
 rbf_sources_digest(${SOURCE_DIR} "${RBF_PLUGINS}" SOURCES_DIGEST)
 
@@ -27,6 +28,7 @@ string(TIMESTAMP DATE "%Y-%m-%d" UTC)  # honours SOURCE_DATE_EPOCH
 configure_file(${SOURCE_DIR}/package/DESCRIPTION.in ${top}/DESCRIPTION @ONLY)
 file(COPY ${SOURCE_DIR}/COPYING DESTINATION ${top})
 configure_file(${SOURCE_DIR}/package/Makefile.in ${top}/src/Makefile @ONLY)
+rbf_write_digest_header(${top}/src/rbf_sources_digest.h ${SOURCES_DIGEST})
 # pkg's INDEX: the package, its categories (the plug-ins, the cluster
 # helper, the build's description) and their functions, one a line.
 list(TRANSFORM RBF_PLUGINS PREPEND " " OUTPUT_VARIABLE index_lines)

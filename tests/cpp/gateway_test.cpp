@@ -938,19 +938,27 @@ TEST(Interrupts, RefusalsAndCallsWithoutWorkAskNothing) {
   }
 }
 
-// rbfinfo packs the kernel's facts, every one, in order, as text fields; its
-// D truncates toward zero, and below zero or NaN asks for every range.
+// rbfinfo packs the kernel's facts, every one, in order, as text fields, and
+// the build's identity (here a build without the digest, as by hand); its D
+// truncates toward zero, below zero or NaN asks for every range, and from
+// 2^31 on (Inf too) stands for the most coordinates a call takes.
 TEST(RbfInfo, ReturnsTheBuildsFactsAsTextFields) {
   using Fields = std::vector<std::pair<std::string, std::string>>;
   const auto fields_of = [](const rbf::BuildFacts& f) {
     return Fields{{"version", f.version}, {"exp", f.exp},     {"compiler", f.compiler},
                   {"flags", f.flags},     {"system", f.system}, {"cpu", f.cpu},
-                  {"paths", f.paths},     {"runs", f.runs},     {"path", f.path}};
+                  {"paths", f.paths},     {"runs", f.runs},     {"path", f.path},
+                  {"identity", std::string("sources: unknown (built by hand, without the digest a build "
+                                           "writes)\nexp: ") + f.exp + "\n"}};
   };
+  const double inf = std::numeric_limits<double>::infinity();
   const struct {
     double d;
     int32_t facts_of;
-  } cases[] = {{3.9, 3}, {17.0, 17}, {0.0, 0}, {-0.5, 0}, {-2.0, -1}, {kNaN, -1}, {1e300, -1}};
+  } cases[] = {{3.9, 3},          {17.0, 17},           {0.0, 0},        {-0.5, 0},
+               {-2.0, -1},        {kNaN, -1},           {-inf, -1},      {-1e300, -1},
+               {2147483647.0, INT32_MAX}, {2147483648.0, INT32_MAX}, {1e20, INT32_MAX},
+               {1e300, INT32_MAX}, {inf, INT32_MAX}};
   for (const auto& c : cases) {
     const Outcome out = call(rbfinfo_mexFunction, 1, {scalar(c.d)});
     ASSERT_TRUE(out.ok) << c.d << ": " << out.message;

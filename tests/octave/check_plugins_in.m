@@ -16,15 +16,16 @@ function check_plugins_in(folder)
     end
   end
 
-  % The build's description is there too, and names the exp the build
-  % wrote beside the plug-ins.
+  % The build's description is there too, and carries the identity the
+  % build wrote beside the plug-ins.
   info = rbfinfo(2);
   identity = fileread(fullfile(folder, 'build-identity.txt'));
   written = regexp(identity, '^exp: (\S+)', 'tokens', 'once', 'lineanchors');
   if ~strcmp(canonicalize_file_name(which('rbfinfo')), canonicalize_file_name(fullfile(folder, 'rbfinfo.mex'))) ...
-     || isempty(strfind(get_help_text('rbfinfo'), 'rbfinfo:invalidType')) || ~strcmp(info.exp, written{1})
-    error('rbfinfo: the path finds "%s", its exp "%s" against "%s" written in "%s"', which('rbfinfo'), ...
-          info.exp, written{1}, folder);
+     || isempty(strfind(get_help_text('rbfinfo'), 'rbfinfo:invalidType')) || ~strcmp(info.exp, written{1}) ...
+     || ~strcmp(info.identity, identity)
+    error('rbfinfo: the path finds "%s", its exp "%s" and identity "%s" against "%s" written in "%s"', ...
+          which('rbfinfo'), info.exp, info.identity, identity, folder);
   end
 
   helper = which('rbfcluster');

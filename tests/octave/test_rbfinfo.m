@@ -3,7 +3,7 @@ function test_rbfinfo()
   % the system and the toolchain say on their own, the path of every count
   % of coordinates against the ranges, and its refusals.
   info = rbfinfo(3);
-  fields = {'version', 'exp', 'compiler', 'flags', 'system', 'cpu', 'paths', 'runs', 'path'};
+  fields = {'version', 'exp', 'compiler', 'flags', 'system', 'cpu', 'paths', 'runs', 'path', 'identity'};
   if ~isequal(fieldnames(info)', fields)
     error('rbfinfo: fields %s, expected %s', strjoin(fieldnames(info)', ', '), strjoin(fields, ', '));
   end
@@ -20,11 +20,15 @@ function test_rbfinfo()
     error('rbfinfo: version "%s"', info.version);
   end
 
-  % The exp: the one the build wrote beside the plug-ins.
+  % The exp, and the identity compiled in: the text the build wrote beside
+  % the plug-ins, the sources' digest and the exp.
   identity = fileread(fullfile(fileparts(which('rbfinfo')), 'build-identity.txt'));
   written = regexp(identity, '^exp: (\S+)', 'tokens', 'once', 'lineanchors');
   if ~strcmp(info.exp, written{1})
     error('rbfinfo: exp "%s", but build-identity.txt says "%s"', info.exp, written{1});
+  end
+  if ~strcmp(info.identity, identity) || isempty(regexp(identity, '^sources: [0-9a-f]{64}\nexp: \w+\n$', 'once'))
+    error('rbfinfo: identity "%s", but build-identity.txt says "%s"', info.identity, identity);
   end
 
   % The compiler: the one mkoctfile runs, with the version it reports.
@@ -97,6 +101,19 @@ function test_rbfinfo()
   if ~strcmp(rbfinfo(3.9).path, rbfinfo(3).path) || ~strcmp(rbfinfo(true).path, rbfinfo(1).path)
     error('rbfinfo: D is not truncated toward zero');
   end
+  % Beyond the 2147483647 coordinates a call takes, the path of the most;
+  % below zero, every range.
+  for d = {2^31, 1e20, Inf, int64(2)^40}
+    if ~strcmp(rbfinfo(d{1}).path, rbfinfo(2^31 - 1).path)
+      error('rbfinfo: %g coordinates describe "%s", 2^31 - 1 "%s"', double(d{1}), rbfinfo(d{1}).path, ...
+            rbfinfo(2^31 - 1).path);
+    end
+  end
+  for d = {-Inf, -1e20, -2^31 - 1}
+    if ~strcmp(rbfinfo(d{1}).path, ranges)
+      error('rbfinfo: %g coordinates describe "%s", not every range', d{1}, rbfinfo(d{1}).path);
+    end
+  end
 
   % A feature the system withholds: a session told by glibc that there is
   % no AVX-512 is told that its calls take another path.
@@ -112,6 +129,28 @@ function test_rbfinfo()
     end
   else
     printf('test_rbfinfo: AVX-512: not on this CPU, its withheld case skipped\n');
+  end
+  % What glibc withholds, in any mix: the features named are those the
+  % dispatch can use (AVX-512VL only with AVX-512F, which it extends), and
+  % the path taken needs no feature withheld.
+  if any(strcmp('avx512vl', strsplit(info.cpu, ' ')))
+    for withheld = {'-AVX512F', '-AVX2,-FMA,-AVX512F', '-AVX2,-FMA', '-AVX512VL'}
+      command = sprintf(['GLIBC_TUNABLES=glibc.cpu.hwcaps=%s "%s" --norc --no-history --quiet ' ...
+                         '--path "%s" --eval "i = rbfinfo(40); printf(''%%s|%%s\\n'', i.cpu, i.path)"'], ...
+                        withheld{1}, fullfile(OCTAVE_HOME, 'bin', 'octave-cli'), fileparts(which('rbfinfo')));
+      [status, out] = system(command);
+      answer = strsplit(strtrim(out), '|');
+      named = strsplit(answer{1}, ' ');
+      gone = lower(regexprep(strsplit(withheld{1}, ','), '^-', ''));
+      if status ~= 0 || numel(answer) ~= 2 || any(ismember(gone, named)) ...
+         || (any(strcmp('avx512vl', named)) && ~any(strcmp('avx512f', named))) ...
+         || (strncmp(answer{2}, 'avx512', 6) && ~all(ismember({'avx512f', 'avx512vl'}, named))) ...
+         || (strncmp(answer{2}, 'avx2', 4) && ~all(ismember({'avx2', 'fma'}, named)))
+        error('rbfinfo: with %s withheld, the session says "%s"', withheld{1}, strtrim(out));
+      end
+    end
+  else
+    printf('test_rbfinfo: AVX-512VL: not on this CPU, its withheld features'' cases skipped\n');
   end
 
   assert_message('rbfinfo:  1 input required.', 1, @rbfinfo);
