@@ -296,6 +296,12 @@ struct Oracle {
                       text("Argument '%s' must have %zu row%s, the row count of '%s'; got %zu row%s.",
                            name(c.a), rows(c.b), plural(static_cast<long long>(rows(c.b))), name(c.b),
                            rows(c.a), plural(static_cast<long long>(rows(c.a)))));
+      case Step::same_columns:
+        if (columns(c.a) == columns(c.b)) return false;
+        return refuse("dimensionMismatch",
+                      text("Argument '%s' must have %zu column%s, the column count of '%s'; got %zu column%s.",
+                           name(c.a), columns(c.b), plural(static_cast<long long>(columns(c.b))), name(c.b),
+                           columns(c.a), plural(static_cast<long long>(columns(c.a)))));
       case Step::holds_rows:
         return holds(c.a, rows(c.b), row_count_of(c.a, c.b));
       case Step::holds_rows_with_terms:
