@@ -96,6 +96,15 @@ inline void gram(const Call& c, std::vector<double>* r) {
   }
 }
 
+inline void pairs(const Call& c, std::vector<double>* r) {
+  const Input &X = c["X"], &Y = c["Y"];
+  const std::size_t d = X.rows;
+  for (std::size_t j = 0; j < X.columns; ++j) {
+    r[0][j] = reference::gaussian_kernel(X.data + j * d, Y.data + j * d, static_cast<int32_t>(d),
+                                         c["sigma"].first);
+  }
+}
+
 struct ReferenceCall {
   const char* plugin;
   Reference call;
@@ -104,6 +113,7 @@ struct ReferenceCall {
 constexpr ReferenceCall kReferenceCalls[] = {
     {"rbfeval", eval},           {"rbfevalpoints", evalpoints}, {"rbfgradient", gradient},
     {"rbfgram", gram},           {"rbfmagnitude", magnitude},   {"rbfpair", pair},
+    {"rbfpairs", pairs},
 };
 
 constexpr bool same_text(const char* a, const char* b) {
