@@ -99,6 +99,18 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     for helper = settings.octave_helpers
       copy_file(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
     end
+    % The declarations beside the plug-ins, and the helpers' private functions.
+    declarations = dir(fullfile(sourcedir, 'gateways', '*.decl'));
+    for name = {declarations.name}
+      copy_file(fullfile(sourcedir, 'gateways', name{1}), outdir);
+    end
+    private_files = dir(fullfile(sourcedir, 'gateways', 'private', '*.m'));
+    if ~isempty(private_files) && ~exist(fullfile(outdir, 'private'), 'dir')
+      mkdir(fullfile(outdir, 'private'));
+    end
+    for name = {private_files.name}
+      copy_file(fullfile(sourcedir, 'gateways', 'private', name{1}), fullfile(outdir, 'private'));
+    end
     write_identity(fullfile(outdir, 'build-identity.txt'), sourcedir, settings.plugins, exp_mode);
     rehash();  % so that a session already using OUTDIR loads the new plug-ins
   end

@@ -42,6 +42,9 @@ endforeach()
 foreach(helper IN LISTS RBF_OCTAVE_HELPERS)
   file(COPY ${SOURCE_DIR}/gateways/${helper}.m DESTINATION ${top}/inst)
 endforeach()
+# The declarations beside the plug-ins, and the helpers' private functions.
+file(GLOB declarations ${SOURCE_DIR}/gateways/*.decl)
+file(COPY ${declarations} ${SOURCE_DIR}/gateways/private DESTINATION ${top}/inst)
 # The frame's headers, all of them (mex_frame.h and what it includes).
 file(GLOB frame_headers ${SOURCE_DIR}/gateways/*.h)
 file(COPY ${frame_headers} ${SOURCE_DIR}/${RBF_EXPORTS_FILE_MACOS}
