@@ -15,12 +15,15 @@ function local_worker()
   current = '';
   last = time();
   while true
-    if ~exist(command, 'file')
+    % stat, not exist: exist looks in the current folder, which may be gone.
+    [~, missing] = stat(command);
+    if missing
       if getppid() ~= parent
+        cd('/');
         confirm_recursive_rmdir(false, 'local');
         [~] = rmdir(folder, 's');
         return;
-      elseif ~exist(folder, 'dir')
+      elseif nthargout(2, @stat, folder) ~= 0
         return;
       end
       pause(0.001 + 0.009 * (time() - last > 1));

@@ -263,7 +263,7 @@ function interrupt_connect(silent)
   octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
   session = system(sprintf('exec ''%s'' --norc --no-history --quiet --path ''%s'' --eval "%s" >/dev/null 2>&1', ...
                            octave, fileparts(which('rbfcluster')), code), false, 'async');
-  probe = sprintf('pgrep -f "^timeout 200 sh -c .*%s"', silent);
+  probe = sprintf('pgrep -f "^timeout 200 bash -c .*%s"', silent);
   unwind_protect
     started = time();
     while system([probe ' >/dev/null']) ~= 0
