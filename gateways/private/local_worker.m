@@ -37,7 +37,9 @@ function local_worker()
         job = load(fullfile(folder, name, 'shared.bin'));
         current = name;
       end
-      loaded = load(fullfile(folder, name, sprintf('chunk%d.bin', chunk)));
+      file = fullfile(folder, name, sprintf('chunk%d.bin', chunk));
+      loaded = load(file);
+      delete(file);   % memory, in /dev/shm
       args = job.shared;
       args(job.split) = loaded.parts;
       values = cell(1, job.results);

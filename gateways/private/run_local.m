@@ -26,12 +26,9 @@ function [out, faults] = run_local(count, job, opts)
     results = job.results;
     plugin = job.plugin;
     save('-binary', fullfile(folder, 'shared.bin'), 'shared', 'split', 'results', 'plugin');
-    for c = 1:numel(edges) - 1
-      parts = chunk_of(job, edges, c);
-      save('-binary', fullfile(folder, sprintf('chunk%d.bin', c)), 'parts');
-    end
     umask(mask);
-    transport = struct('send', @(worker, h, chunk) send_to_worker(worker, chunk, pool_folder, name), ...
+    transport = struct('send', @(worker, h, chunk) send_to_worker(worker, chunk, chunk_of(job, edges, chunk), ...
+                                                                  pool_folder, name), ...
                        'poll', @(worker, chunk) poll_worker(worker, chunk, folder));
     [out, faults, alive] = run_chunks(workers, new_schedule(numel(edges) - 1, numel(workers), faults), ...
                                       job, edges, opts, transport, 'worker');
@@ -49,11 +46,14 @@ function [out, faults] = run_local(count, job, opts)
   end_unwind_protect
 end
 
-function [worker, message] = send_to_worker(worker, chunk, pool_folder, name)
-  % The worker's command file: the job and the chunk. The worker removes it
-  % before it answers, and it gets the next only after its answer.
+function [worker, message] = send_to_worker(worker, chunk, parts, pool_folder, name)
+  % The chunk's file (written as it is sent, so that the first workers
+  % start at once), then the worker's command file: the job and the chunk.
+  % The worker removes it before it answers, and it gets the next only
+  % after its answer.
   mask = umask(77);
   unwind_protect
+    save('-binary', fullfile(pool_folder, name, sprintf('chunk%d.bin', chunk)), 'parts');
     put_file(fullfile(pool_folder, sprintf('w%d', worker.connection)), sprintf('%s %d', name, chunk));
   unwind_protect_cleanup
     umask(mask);
