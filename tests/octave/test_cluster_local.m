@@ -5,7 +5,8 @@ function test_cluster_local()
   % host) and its chunks done by the others, with the same bits; a plug-in
   % whose split does not pay here (rbfgram) or that splits nothing
   % (rbfeval) is one call; a refused call raises the plug-in's identifier,
-  % and counts, plug-ins and declarations rbfcluster cannot take its own;
+  % and counts, plug-ins and declarations rbfcluster cannot take its own
+  % (inputs split together of other widths too);
   % names with quotes, $ and backticks reach no shell; the job's files are
   % this user's alone; the workers end with their session, even a killed
   % one, leaving nothing behind, and a dead session's folder is removed.
@@ -101,7 +102,36 @@ function test_cluster_local()
     error('left behind: %s', strjoin(setdiff(after, before), ', '));
   end
   odd_names(job);
+  split_together();
   session_killed();
+end
+
+function split_together()
+  % Inputs split together must agree in their columns: a copy of the
+  % plug-ins whose rbfgram declaration splits A and B together refuses
+  % A and B of other widths, naming both, before any worker is used.
+  base = tempname();
+  mkdir(base);
+  cleanup = onCleanup(@() remove_tree(base));
+  run_shell(sprintf('cp -R %s/. %s', shell_word(fileparts(which('rbfcluster'))), shell_word(base)));
+  declaration = fullfile(base, 'rbfgram.decl');
+  text = regexprep(fileread(declaration), 'RBF_SPLIT\(B\)', 'RBF_SPLIT(A, B)');
+  if isempty(strfind(text, 'RBF_SPLIT(A, B)'))
+    error('rbfgram.decl has no RBF_SPLIT(B) to change');
+  end
+  fid = fopen(declaration, 'w');
+  fputs(fid, text);
+  fclose(fid);
+  code = ['try, rbfcluster(2, ''rbfgram'', zeros(2, 3), zeros(2, 4), 1); exit(2); catch err, ' ...
+          'disp(err.message); exit(3 * ~(strcmp(err.identifier, ''rbfcluster:invalidArguments'') ' ...
+          '&& ~isempty(regexp(err.message, ''A has 3 columns and B 4'', ''once'')))); end'];
+  octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+  [status, output] = system(sprintf('%s --norc --no-history --quiet --path %s --eval %s 2>&1', shell_word(octave), ...
+                                    shell_word(base), shell_word(code)));
+  if status ~= 0
+    error('inputs split together with 3 and 4 columns: expected rbfcluster:invalidArguments naming A and B (status %d): %s', ...
+          status, output);
+  end
 end
 
 function expect_error(call, identifier, named)
@@ -195,10 +225,16 @@ function session_killed()
   mkdir(here);
   cleanup = onCleanup(@() remove_tree(here));
   octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
-  code = 'rbfcluster(''start'', 3); pause(600);';
+  % A call first, each of its 9 chunks one column: every worker takes one
+  % at once, so all three are past their start (a signal during Octave's
+  % start may be lost) when the session says it is ready.
+  code = ['f = rbfcluster(3, ''rbfevalpoints'', 1, 0, 1:9, 1, 1); ' ...
+          'fclose(fopen(''ready'', ''w'')); pause(600);'];
   session = system(sprintf('cd %s && exec %s --norc --no-history --quiet --path %s --eval %s', shell_word(here), ...
                            shell_word(octave), shell_word(fileparts(which('rbfcluster'))), shell_word(code)), ...
                    false, 'async');
+  wait_for(@() glob(fullfile(here, 'ready')), 1, 'the session''s first call');
+  delete(fullfile(here, 'ready'));
   workers = wait_for(@() workers_of(session), 3, 'the session''s 3 workers');
   folders = glob(sprintf('/dev/shm/rbfcluster-%d-*', session));
   if numel(folders) ~= 1
@@ -236,11 +272,12 @@ end
 
 function found = wait_for(list, count, what)
   % A deadline long enough for a machine under any load.
+  % (LIST answers the processes or files found.)
   started = time();
   found = list();
   while numel(found) ~= count
     if time() - started > 60
-      error('%s: expected %d processes within 60 s; got %d', what, count, numel(found));
+      error('%s: expected %d within 60 s; got %d', what, count, numel(found));
     end
     pause(0.05);
     found = list();
