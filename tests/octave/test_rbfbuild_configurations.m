@@ -99,6 +99,10 @@ function test_rbfbuild_configurations()
            canonicalize_file_name(outdir)), calls)), 'not built in %s', outdir);
     check_help_files(outdir, plugins, outdir);
     assert(exist(fullfile(outdir, 'rbfcluster.m'), 'file') == 2, 'no rbfcluster.m in %s', outdir);
+    source = fullfile(root, 'gateways');
+    for part = [strcat('private/', {dir(fullfile(source, 'private', '*.m')).name}), {dir(fullfile(source, '*.decl')).name}]
+      assert(exist(fullfile(outdir, part{1}), 'file') == 2, 'no %s in %s', part{1}, outdir);
+    end
     play('octave', 'linux', struct());
   end
   assert(isempty(dir(fullfile(scratch, 'dollar *'))) || numel(dir(fullfile(scratch, 'dollar *'))) == 1, ...
