@@ -63,7 +63,7 @@ function varargout = rbfcluster(varargin)
   %                      (default none: a server's session starts in the
   %                      client's current folder where that exists there)
   %     'Plugins'        for 'connect': the plug-ins the check requires
-  %                      (default {'rbfevalpoints'})
+  %                      (default: every plug-in declared beside rbfcluster)
   %
   %   FAULTS has the fields host, reason and message. Each fault is also a
   %   warning, or with OnFault 'error' an error, and when no host is left the

@@ -1,7 +1,7 @@
 function opts = cluster_options(args)
   % The options, NAME, VALUE pairs, each checked; see help rbfcluster.
   opts = struct('ChunkTimeout', 60, 'ConnectTimeout', 10, 'Chunks', [], 'ChunkBytes', 2^18, ...
-                'OnFault', 'reassign', 'RemotePath', '', 'Plugins', {{'rbfevalpoints'}});
+                'OnFault', 'reassign', 'RemotePath', '', 'Plugins', {{}});
   if mod(numel(args), 2) ~= 0
     error('rbfcluster:invalidOption', 'options come as name, value pairs; got %d arguments after the plug-in''s', ...
           numel(args));
@@ -46,8 +46,13 @@ function opts = cluster_options(args)
   if ischar(opts.Plugins)
     opts.Plugins = {opts.Plugins};
   end
-  if ~iscellstr(opts.Plugins) || isempty(opts.Plugins)
+  if ~iscellstr(opts.Plugins)
     error('rbfcluster:invalidOption', '''Plugins'' must be a plug-in''s name or a cell array of them; got %s', ...
           describe_value(opts.Plugins));
+  end
+  if isempty(opts.Plugins)
+    % Every plug-in declared beside this helper (a build puts both there).
+    found = dir(fullfile(fileparts(fileparts(mfilename('fullpath'))), '*.decl'));
+    opts.Plugins = regexprep(sort({found.name}), '\.decl$', '');
   end
 end
