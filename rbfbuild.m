@@ -139,6 +139,18 @@ function outdir = rbfbuild(outdir, sourcedir, varargin)
     for helper = settings.octave_helpers
       copy_file(fullfile(sourcedir, 'gateways', [helper{1} '.m']), outdir);
     end
+    % The declarations beside the plug-ins, and the helpers' private functions.
+    declarations = dir(fullfile(sourcedir, 'gateways', '*.decl'));
+    for name = {declarations.name}
+      copy_file(fullfile(sourcedir, 'gateways', name{1}), outdir);
+    end
+    private_files = dir(fullfile(sourcedir, 'gateways', 'private', '*.m'));
+    if ~isempty(private_files) && ~exist(fullfile(outdir, 'private'), 'dir')
+      mkdir(fullfile(outdir, 'private'));
+    end
+    for name = {private_files.name}
+      copy_file(fullfile(sourcedir, 'gateways', 'private', name{1}), fullfile(outdir, 'private'));
+    end
   end
   % The identity as a file too, as CMake and the package write it.
   write_text(fullfile(outdir, 'build-identity.txt'), sprintf('sources: %s\nexp: %s\n', digest, exp_mode));

@@ -1,16 +1,19 @@
 % rbfcluster(N, ...) on this machine against one call, measured in turn in
-% the same run (best of 2), the bits checked each time: rbfevalpoints and
+% the same run (best of 3), the bits checked each time: rbfevalpoints and
 % rbfgradient (G and F), whose results are small beside their work, over N
-% local worker processes;
+% local worker processes, kept between calls (the first call of each N,
+% which starts them, shown apart);
 % and for rbfgram, whose result is as large as its work, one call against
 % the least a split over N workers costs: its share of the work plus
 % moving the result through memory files once (save and load in /dev/shm,
 % as the workers do), which rbfcluster(N, 'rbfgram', ...) therefore does
 % not pay: it makes one call.
 randn('seed', 4);
-d = 8; n = 4000; m = 200000; s = 2;
+d = 8; n = 2000; m = 200000; s = 2;
 C = randn(d, n); w = randn(n, 1); X = randn(d, m);
 [~, cores] = system('nproc');
+[~, load_before] = system('cat /proc/loadavg');
+info = rbfinfo(0);
 workers = [4 8 12];
 % Each plug-in split, with the number of its results asked for: all of them.
 split = {'rbfevalpoints', 1; 'rbfgradient', 2};
@@ -18,28 +21,39 @@ for p = 1:rows(split)
   [plugin, results] = split{p, :};
   one = cell(1, results);
   [one{:}] = feval(plugin, w, C, X(:, 1:10), n, s);  % loads the plug-in, not timed
-  printf('%s, d = %d, %d centers x %d points, %d results (%s cores, other work on the machine)\n', ...
-         plugin, d, n, m, results, strtrim(cores));
-  printf('| workers | s | speedup over one call |\n|---|---|---|\n');
+  printf('%s, exp %s, d = %d, %d centers x %d points, %d results (%s cores, load %s)\n', ...
+         plugin, info.exp, d, n, m, results, strtrim(cores), strtrim(load_before));
+  printf('| workers | first call s (starts them) | kept s | speedup over one call (kept) |\n|---|---|---|---|\n');
   best = Inf(1, numel(workers) + 1);
-  for r = 1:2
+  first = zeros(1, numel(workers));
+  for r = 1:3
     t = tic; [one{:}] = feval(plugin, w, C, X, n, s); best(1) = min(best(1), toc(t));
     for k = 1:numel(workers)
+      if r == 1
+        rbfcluster('stop');
+      end
       got = cell(1, results);
       t = tic; [got{:}, faults] = rbfcluster(workers(k), plugin, w, C, X, n, s);
-      best(k + 1) = min(best(k + 1), toc(t));
+      if r == 1
+        first(k) = toc(t);
+      else
+        best(k + 1) = min(best(k + 1), toc(t));
+      end
       same = cellfun(@(a, b) isequal(typecast(a(:), 'uint64'), typecast(b(:), 'uint64')), got, one);
       if ~isempty(faults) || ~all(same)
         error('rbfcluster over %d local workers differs from one call of %s', workers(k), plugin);
       end
     end
   end
-  printf('| 1 (one call) | %.2f | 1.00 |\n', best(1));
+  printf('| 1 (one call) | | %.3f | 1.00 |\n', best(1));
   for k = 1:numel(workers)
-    printf('| %d | %.2f | %.2f |\n', workers(k), best(k + 1), best(1) / best(k + 1));
+    printf('| %d | %.3f | %.3f | %.2f |\n', workers(k), first(k), best(k + 1), best(1) / best(k + 1));
   end
   printf('\n');
 end
+rbfcluster('stop');
+[~, load_after] = system('cat /proc/loadavg');
+printf('load after: %s\n', strtrim(load_after));
 
 A = randn(d, 6000);
 K = rbfgram(A(:, 1:10), A(:, 1:10), s);

@@ -44,6 +44,10 @@ endforeach()
 foreach(helper IN LISTS RBF_OCTAVE_HELPERS)
   file(COPY ${SOURCE_DIR}/gateways/${helper}.m DESTINATION ${top}/inst)
 endforeach()
+# The declarations beside the plug-ins (rbfcluster reads them), and the
+# helpers' private functions.
+file(GLOB declarations ${SOURCE_DIR}/gateways/*.decl)
+file(COPY ${declarations} ${SOURCE_DIR}/gateways/private DESTINATION ${top}/inst)
 # The frame's headers, all of them (mex_frame.h and what it includes), and
 # the declarations the gateways read.
 file(GLOB frame_headers ${SOURCE_DIR}/gateways/*.h ${SOURCE_DIR}/gateways/*.decl)

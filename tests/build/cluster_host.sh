@@ -10,7 +10,9 @@
 #       (a machine without the plug-ins) or by the folder SOURCE (another
 #       build); the server runs with the words of SERVER_ENV, if set, in its
 #       environment (e.g. GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA: a CPU
-#       without FMA for glibc)
+#       without FMA for glibc), started by the shell commands of
+#       SERVER_START where set (doc/scale-out.md's start block, its user
+#       SERVER_USER), else directly as SERVER_USER
 #   cluster_host.sh kill-sessions PID   SIGKILL to the machine's Octave sessions
 #   cluster_host.sh hold-sessions PID   SIGSTOP to them: they take no more work,
 #       while what is sent to them waits in their sockets
@@ -25,6 +27,7 @@
 #   cluster_host.sh reaches PID ADDRESS PORT   whether a TCP connection from
 #       machine PID to ADDRESS:PORT succeeds within 5 s (exit 0) or not
 #   cluster_host.sh firewall PID FILE   loads the nftables rules of FILE there
+#   cluster_host.sh run PID FOLDER COMMANDS   the shell COMMANDS there, in FOLDER
 #   cluster_host.sh stop PID            SIGTERM to everything there, then the end
 set -eu
 
@@ -69,9 +72,13 @@ case $action in
     plug_in "$pid" "$name" "$address" "$bridge"
     group=$(id -gn "$user")
     # shellcheck disable=SC2086  # SERVER_ENV: words, each VAR=value
-    nsenter -t "$pid" --net --uts --mount --pid env ${SERVER_ENV:-} \
-      setpriv --reuid="$user" --regid="$group" --clear-groups \
-      /usr/libexec/octave-pserver --octave-binary="$(command -v octave-cli)" --no-auth >/dev/null
+    if [ -n "${SERVER_START:-}" ]; then
+      nsenter -t "$pid" --net --uts --mount --pid env ${SERVER_ENV:-} sh -c "$SERVER_START" >/dev/null
+    else
+      nsenter -t "$pid" --net --uts --mount --pid env ${SERVER_ENV:-} \
+        setpriv --reuid="$user" --regid="$group" --clear-groups \
+        /usr/libexec/octave-pserver --octave-binary="$(command -v octave-cli)" --no-auth >/dev/null
+    fi
     deadline=$(( $(date +%s) + 60 ))
     while [ "$(date +%s)" -lt "$deadline" ] && [ ! -s "/tmp/.octave-$name.pid" ]; do
       sleep 0.05
@@ -89,6 +96,8 @@ case $action in
     nsenter -t "$1" --net timeout 5 bash -c "exec 3<>/dev/tcp/$2/$3" 2>/dev/null ;;
   firewall)
     nsenter -t "$1" --net nft -f "$2" ;;
+  run)
+    nsenter -t "$1" --net --uts --mount --pid sh -c 'cd "$1" && eval "$2"' sh "$2" "$3" ;;
   kill-sessions|hold-sessions|release-sessions)
     case $action in kill-*) signal=KILL ;; hold-*) signal=STOP ;; *) signal=CONT ;; esac
     nsenter -t "$1" --mount --pid sh -c \

@@ -1,6 +1,6 @@
 function check_plugins_in(folder)
   % The plug-ins the path finds are the ones in folder, `help` reads the help
-  % file beside each, the cluster helper rbfcluster is there too, and the
+  % file beside each, the cluster helper rbfcluster is there too and works, and the
   % plug-ins compute the plain loops' values bit for bit; rbfinfo describes
   % the build.
   plugins = plugin_table();
@@ -33,6 +33,13 @@ function check_plugins_in(folder)
      || isempty(strfind(get_help_text('rbfcluster'), 'rbfcluster:noplugin'))
     error('rbfcluster: the path finds "%s" with no help, expected it in "%s"', helper, folder);
   end
+  % Its parts (private/) and the declarations it reads came along: a split
+  % over 2 local workers gives one call's bits.
+  rand('seed', 3);
+  [C, w, X] = deal(rand(3, 20), rand(1, 20), rand(3, 50));
+  f = rbfcluster(2, 'rbfevalpoints', w, C, X, 20, 0.7);
+  rbfcluster('stop');
+  assert_same_bits_each(f, rbfevalpoints(w, C, X, 20, 0.7), ['rbfcluster over 2 local workers in ' folder]);
 
   rand('seed', 7); randn('seed', 7);
   numbers = zeros(1, numel(plugins));

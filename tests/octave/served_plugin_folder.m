@@ -1,6 +1,6 @@
 function folder = served_plugin_folder(user)
   % A fresh folder under the temporary folder holding copies of the plug-ins
-  % (their help files and the build's identity) that the path finds, readable by `user`, for the
+  % (their help files, declarations and the build's identity) that the path finds, readable by `user`, for the
   % sessions of a cluster server that runs as that user: they take the
   % client's current folder as theirs, and one they cannot read (a checkout
   % under a home folder of mode 700) fails them with only "could not save
@@ -17,6 +17,14 @@ function folder = served_plugin_folder(user)
       if ~ok
         error('could not copy %s%s from %s into %s: %s', name{1}, ext{1}, source, folder, message);
       end
+    end
+  end
+  % The declarations, which the client's rbfcluster reads beside the
+  % plug-ins it finds (those here, in the servers' folder).
+  for name = {dir(fullfile(source, '*.decl')).name}
+    [ok, message] = copyfile(fullfile(source, name{1}), folder);
+    if ~ok
+      error('could not copy %s from %s into %s: %s', name{1}, source, folder, message);
     end
   end
   % The build's identity, which rbfcluster compares with the client's.

@@ -6,6 +6,8 @@ function machines = simulated_machines(script, run_id, names, served, lifetime, 
   % 'empty' shows it the folder `served` empty (no plug-ins), a folder's
   % name shows it that folder there instead (another build); .env is the
   % server's environment's addition (e.g. 'GLIBC_TUNABLES=...').
+  % Each server is started by doc/scale-out.md's start block as it stands
+  % there, for the user nobody in place of its own.
   % Every machine must resolve every name: a hosts file of the caller's own
   % (in `served`) is mounted over /etc/hosts in the caller's mount namespace.
   % Returns the machines' pids, for stop_machines.
@@ -20,6 +22,8 @@ function machines = simulated_machines(script, run_id, names, served, lifetime, 
   run_shell(sprintf('mount --bind ''%s'' /etc/hosts', hosts_file));
   run_shell(sprintf('''%s'' bridge %sbr 10.77.0.1/24', script, run_id));
   machines = zeros(1, numel(names));
+  setenv('SERVER_START', strrep(recipe_block('start'), 'user=rbfserver', 'user=nobody'));
+  restore = onCleanup(@() unsetenv('SERVER_START'));
   for k = 1:numel(names)
     [cover, env] = deal('');
     if k <= numel(views) && ~isempty(views(k).cover)

@@ -13,7 +13,9 @@ function test_cluster_hosts()
   % the bits unchanged; bad host lists and options are refused naming the
   % argument; a session killed mid-job and a link dropped mid-job are each
   % named and the job ends on the others with the same bits; rbfgradient's
-  % G and F joined alike, and its probe telling the other exp. Host names
+  % G and F joined alike, and its probe telling the other exp; the servers
+  % started, the firewall loaded and reloaded and a server stopped by
+  % doc/scale-out.md's own commands. Host names
   % carry this run's host name, so that the servers' pid files
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
@@ -175,6 +177,7 @@ function test_cluster_hosts()
       assert_same_bits_each(f, small_call, sprintf('rbfcluster after a fault on %s', names{victim}));
       expect_fault(faults, names{victim}, faults_of{trial});
     end
+    stop_recipe(script, machines(1), names{1}, served, job);
   unwind_protect_cleanup
     cd(here);
     stop_machines(script, machines, served, run_id);
@@ -200,31 +203,25 @@ function expect_error(call, identifier, named)
 end
 
 function firewall(script, machines, outsider_name, run_id, served)
-  % The nftables table of doc/scale-out.md, taken from there whole, with
-  % this cluster's addresses in its set (the client, 10.77.0.1, and the
-  % servers, 10.77.0.11-16), loaded on the given machines; a machine outside
-  % the set (10.77.0.50) reaches their ports before and neither port after.
-  % The rest of the test then runs through it.
+  % The nftables table of doc/scale-out.md and its load command, taken from
+  % there as they stand, with this cluster's addresses in the set (the
+  % client, 10.77.0.1, and the servers, 10.77.0.11-16), loaded on the given
+  % machines: first with a machine outside the cluster (10.77.0.50) in the
+  % set too, which then reaches their port 12502; then edited without it
+  % and loaded again, after which it reaches neither port and the table
+  % holds each rule once (replaced, not added to). The rest of the test
+  % then runs through it.
   if system('command -v nft >/dev/null') ~= 0
     fprintf('the firewall rule: skipped, nft not found (bash scripts/install-deps.sh nftables)\n');
     return;
   end
-  page = fileread(fullfile(fileparts(mfilename('fullpath')), '..', '..', 'doc', 'scale-out.md'));
-  rule = regexp(page, '\n( *)(# rbfcluster.nft:[^\n]*\n.*?\n)\1}\n', 'tokens', 'once');
-  if isempty(rule)
-    error('doc/scale-out.md gives no nftables table beginning "# rbfcluster.nft:"');
-  end
-  indent = rule{1};
-  table = regexprep([rule{2} indent '}' sprintf('\n')], ['(^|\n)' indent], '$1');
-  table = regexprep(table, 'elements = \{[^}]*\}', ...
-                                'elements = { 10.77.0.1, 10.77.0.11, 10.77.0.12, 10.77.0.13, 10.77.0.14, 10.77.0.15, 10.77.0.16 }');
-  if isempty(strfind(table, 'elements = { 10.77.0.1,'))
+  table = recipe_block('rbfcluster.nft');
+  cluster = '10.77.0.1, 10.77.0.11, 10.77.0.12, 10.77.0.13, 10.77.0.14, 10.77.0.15, 10.77.0.16';
+  with_outsider = regexprep(table, 'elements = \{[^}]*\}', ['elements = { ' cluster ', 10.77.0.50 }']);
+  edited = regexprep(table, 'elements = \{[^}]*\}', ['elements = { ' cluster ' }']);
+  if strcmp(edited, table) || isempty(strfind(edited, cluster))
     error('the table of doc/scale-out.md has no "elements = { ... }" to put the addresses in');
   end
-  file = fullfile(served, 'rbfcluster.nft');
-  fid = fopen(file, 'w');
-  fputs(fid, table);
-  fclose(fid);
   outsider = str2double(run_shell(sprintf('''%s'' outsider %s 10.77.0.50/24 %sbr 600', script, ...
                                           outsider_name, run_id)));
   reaches = @(k, port) system(sprintf('''%s'' reaches %d 10.77.0.%d %d', script, outsider, 10 + k, port)) == 0;
@@ -233,12 +230,32 @@ function firewall(script, machines, outsider_name, run_id, served)
       error('the machine outside reaches no server before the firewall: its refusal would prove nothing');
     end
   end
-  if system(sprintf('''%s'' firewall %d ''%s''', script, machines(1), file)) ~= 0
+  load = @(k) system(sprintf('''%s'' run %d %s %s', script, machines(k), shell_word(served), ...
+                             shell_word(recipe_block('load'))));
+  write_file(fullfile(served, 'rbfcluster.nft'), with_outsider);
+  if load(1) ~= 0
     fprintf('the firewall rule: skipped, nft cannot load a table here (no nf_tables in this kernel?)\n');
     return;
   end
   for k = 2:numel(machines)
-    run_shell(sprintf('''%s'' firewall %d ''%s''', script, machines(k), file));
+    if load(k) ~= 0
+      error('the load command of doc/scale-out.md failed on machine %d', k);
+    end
+  end
+  if ~reaches(1, 12502)
+    error('the machine outside, in the set, does not reach the server through the firewall');
+  end
+  write_file(fullfile(served, 'rbfcluster.nft'), edited);
+  for k = 1:numel(machines)
+    if load(k) ~= 0
+      error('the load command of doc/scale-out.md failed on machine %d after the edit', k);
+    end
+  end
+  rules = run_shell(sprintf('''%s'' run %d / %s', script, machines(1), ...
+                            shell_word('nft list table inet rbfcluster | grep -c dport')));
+  if str2double(rules) ~= 2
+    error('after the reload the table holds %s rules on the ports; expected 2 (added to, not replaced?)', ...
+          strtrim(rules));
   end
   % All at once: each that is dropped waits out the probe's 5 s.
   tries = '';
@@ -250,8 +267,41 @@ function firewall(script, machines, outsider_name, run_id, served)
   end
   [~, reached] = system([tries 'wait']);
   if ~isempty(strtrim(reached))
-    error('a machine outside the allowed addresses reaches, through the firewall: %s', strtrim(reached));
+    error('a machine taken out of the set reaches, through the reloaded firewall: %s', strtrim(reached));
   end
+end
+
+function stop_recipe(script, machine, name, served, job)
+  % doc/scale-out.md's stop block, as it stands there, on a server with a
+  % connected session: no process of its user is left, nor its pid file,
+  % and the kept link is lost.
+  links = rbfcluster('connect', {name});
+  stop = strrep(recipe_block('stop'), 'user=rbfserver', 'user=nobody');
+  run_shell(sprintf('''%s'' run %d %s %s', script, machine, shell_word(served), shell_word(stop)));
+  % (Zombies aside: the machine's first process, a sleep, reaps nothing.)
+  [status, left] = system(sprintf('''%s'' run %d / %s', script, machine, ...
+                                  shell_word('ps -u nobody -o stat=,pid=,args= | grep -v "^Z"')));
+  if status == 0
+    error('the stop block of doc/scale-out.md left processes on %s: %s', name, left);
+  end
+  if exist(sprintf('/tmp/.octave-%s.pid', name), 'file')
+    error('the stop block of doc/scale-out.md left the pid file of %s', name);
+  end
+  warned = warning('off', 'rbfcluster:lost');
+  expect_error(@() rbfcluster(links, 'rbfevalpoints', job.w, job.C, job.X, job.count, job.sigma), ...
+               'rbfcluster:lost', name);
+  warning(warned);
+  rbfcluster('close', links);
+end
+
+function write_file(file, text)
+  fid = fopen(file, 'w');
+  fputs(fid, text);
+  fclose(fid);
+end
+
+function word = shell_word(text)
+  word = ['''' strrep(text, '''', '''\'''''), ''''];
 end
 
 function interrupt_connect(silent)
@@ -263,7 +313,7 @@ function interrupt_connect(silent)
   octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
   session = system(sprintf('exec ''%s'' --norc --no-history --quiet --path ''%s'' --eval "%s" >/dev/null 2>&1', ...
                            octave, fileparts(which('rbfcluster')), code), false, 'async');
-  probe = sprintf('pgrep -f "^timeout 200 sh -c .*%s"', silent);
+  probe = sprintf('pgrep -f "^timeout 200 bash -c .*%s"', silent);
   unwind_protect
     started = time();
     while system([probe ' >/dev/null']) ~= 0

@@ -147,6 +147,10 @@ function test_rbfbuild_configurations()
     check_help_files(outdir, plugins, outdir);
     assert(exist(fullfile(outdir, 'rbfcluster.m'), 'file') == 2, 'no rbfcluster.m in %s', outdir);
     assert(~exist(fullfile(outdir, 'rbfbuild-sources'), 'dir'), 'the copy of the sources left in %s', outdir);
+    gateways = fullfile(root, 'gateways');
+    for part = [strcat('private/', {dir(fullfile(gateways, 'private', '*.m')).name}), {dir(fullfile(gateways, '*.decl')).name}]
+      assert(exist(fullfile(outdir, part{1}), 'file') == 2, 'no %s in %s', part{1}, outdir);
+    end
   end
   ran = files_named(mark, top, pwd());
   assert(isempty(ran), 'a shell ran a command of a folder''s name: %s', strjoin(ran, ', '));

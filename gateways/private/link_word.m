@@ -1,0 +1,6 @@
+function word = link_word(link)
+  word = 'host';
+  if isfield(link, 'pid')
+    word = 'worker';
+  end
+end
