@@ -51,16 +51,16 @@ mkdir -p "$work/home"
 export HOME="$work/home"   # $HOME in a name expands to a folder of the check's own
 
 # A checkout with one computing plug-in (rbfevalpoints) and rbfinfo: every
-# other plug-in's gateway and help file left out, and from the list.
+# other plug-in's declaration, gateway and help file left out.
 make_checkout() {
   mkdir -p "$1"
-  (cd "$source_dir" && tar -c CMakeLists.txt Makefile COPYING README.md rbfbuild.m cmake package kernel \
-                              gateways tests) | tar -x -C "$1"
-  local plugin
-  for plugin in $(sed -n 's/^plugin: *//p' "$source_dir/build-settings.txt"); do
-    [ "$plugin" = rbfevalpoints ] || rm -f "$1/gateways/$plugin.cpp" "$1/gateways/$plugin.m"
+  (cd "$source_dir" && tar -c CMakeLists.txt Makefile COPYING README.md rbfbuild.m build-settings.txt python \
+                              cmake package kernel gateways tests) | tar -x -C "$1"
+  local declaration plugin
+  for declaration in "$source_dir"/gateways/*.decl; do
+    plugin=$(basename "$declaration" .decl)
+    [ "$plugin" = rbfevalpoints ] || rm -f "$1/gateways/$plugin.decl" "$1/gateways/$plugin.cpp" "$1/gateways/$plugin.m"
   done
-  { grep -v '^plugin:' "$source_dir/build-settings.txt"; echo 'plugin: rbfevalpoints'; } > "$1/build-settings.txt"
 }
 
 step "CMake refuses a checkout whose name holds ; or \", and a TMPDIR with ;"

@@ -28,6 +28,7 @@ function test_cluster_hosts()
   older = fullfile(served, 'older-build');
   mkdir(older);
   copyfile(fullfile(served, '*.mex'), older);
+  delete(fullfile(older, 'rbfinfo.mex'));  % a build from before rbfinfo said its identity
   system(sprintf('chmod -R a+rX ''%s''', older));
   views = struct('cover', {'', '', '', 'empty', '', older}, ...
                  'env', {'', '', '', '', 'GLIBC_TUNABLES=glibc.cpu.hwcaps=-FMA', ''});

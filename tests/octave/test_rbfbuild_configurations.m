@@ -124,7 +124,7 @@ function test_rbfbuild_configurations()
                sprintf('s $(touch %s_a) `touch %s_b` it''s ; x', mark, mark)};
   for odd = odd_names
     source = fullfile(scratch, ['src ' odd{1}]);
-    copy_tree(root, source, {'build-settings.txt'}, {'gateways', 'kernel'});
+    copy_tree(root, source, {'build-settings.txt'}, {'gateways', 'gateways/private', 'kernel'});
     outdir = fullfile(scratch, odd{1});
     play('octave', 'linux', struct());
     % Octave's own folder under such a name too (the one name rbfbuild
