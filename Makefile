@@ -78,6 +78,7 @@ bench: deps
 	$(BUILD)/bench/rbf_exp_cost_bench
 	$(BUILD)/bench/rbf_exp_speed_bench
 	$(BUILD)/bench/rbf_lanes_bench
+	$(BUILD)/bench/rbf_pairs_bench
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	MALLOC_MMAP_THRESHOLD_=65536 $(OCTAVE) --path $(BUILD)/octave bench/octave_bench.m
 	$(OCTAVE) --path $(BUILD)/octave bench/octave_scale_out.m
