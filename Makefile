@@ -78,6 +78,7 @@ bench: deps
 	$(BUILD)/bench/rbf_exp_cost_bench
 	$(BUILD)/bench/rbf_exp_speed_bench
 	$(BUILD)/bench/rbf_lanes_bench
+	$(BUILD)/bench/rbf_pairs_bench
 	$(MAKE) bench-paths
 	$(MAKE) bench-result
 	$(MAKE) bench-peers

@@ -76,9 +76,9 @@ int main() {
     for (const Path& path : kPaths) {
       char what[64];
       std::snprintf(what, sizeof what, "%s value d=%d n=%d", path.name, d, n);
-      tally.check(what, value, path.expansion_value(w.data(), c.data(), d, n, x0, sigma));
+      tally.check(what, value, path.value(w.data(), c.data(), d, n, x0, sigma));
       std::snprintf(what, sizeof what, "%s norm d=%d n=%d", path.name, d, n);
-      tally.check(what, norm, path.expansion_norm(w.data(), c.data(), d, n, sigma));
+      tally.check(what, norm, path.norm(w.data(), c.data(), d, n, sigma));
     }
   }
   // Sums of -0 terms are +0 (0 + -0), which a compiler that ignores the sign
@@ -88,8 +88,8 @@ int main() {
   for (int32_t n = 1; n <= 3; ++n) {
     for (const Path& path : kPaths) {
       tally.check("value of -0 weights", 0.0,
-                  path.expansion_value(negative_zeros, center, 0, n, center, 1.0));
-      tally.check("norm of -0 weights", 0.0, path.expansion_norm(negative_zeros, center, 0, n, 1.0));
+                  path.value(negative_zeros, center, 0, n, center, 1.0));
+      tally.check("norm of -0 weights", 0.0, path.norm(negative_zeros, center, 0, n, 1.0));
     }
   }
   std::printf("%ld mismatches in %ld comparisons (%ld references numbers)\n", tally.mismatches_,
