@@ -105,30 +105,28 @@ inline void require_values(const char* plugin, const mxArray* a, const char* nam
   }
 }
 
-// Refuses a matrix of points whose rows are not the `rows` of `other`, so
-// that a transposed matrix is an error rather than a wrong answer.
-inline void require_rows(const char* plugin, const mxArray* a, const char* name,
-                         int32_t rows, const char* other) {
-  const std::size_t held = mxGetM(a);
-  if (held != static_cast<std::size_t>(rows)) {
+// Refuses a matrix whose extent (`what`: "row" or "column", `held` of them)
+// is not the `wanted` of `other`: a transposed matrix of points is an error
+// rather than a wrong answer, and pairs of columns are never read past the
+// shorter matrix.
+inline void require_extent(const char* plugin, const char* name, std::size_t held,
+                           int32_t wanted, const char* what, const char* other) {
+  if (held != static_cast<std::size_t>(wanted)) {
     refuse(plugin, "dimensionMismatch",
-           "Argument '%s' must have %d row%s, the row count of '%s'; got %zu row%s.", name,
-           static_cast<int>(rows), plural(rows), other, held,
+           "Argument '%s' must have %d %s%s, the %s count of '%s'; got %zu %s%s.", name,
+           static_cast<int>(wanted), what, plural(wanted), what, other, held, what,
            plural(static_cast<long long>(held)));
   }
 }
 
-// Refuses a matrix whose columns are not the `columns` of `other`, so that
-// pairs of columns cannot be read past the shorter one.
+inline void require_rows(const char* plugin, const mxArray* a, const char* name, int32_t rows,
+                         const char* other) {
+  require_extent(plugin, name, mxGetM(a), rows, "row", other);
+}
+
 inline void require_columns(const char* plugin, const mxArray* a, const char* name,
                             int32_t columns, const char* other) {
-  const std::size_t held = mxGetN(a);
-  if (held != static_cast<std::size_t>(columns)) {
-    refuse(plugin, "dimensionMismatch",
-           "Argument '%s' must have %d column%s, the column count of '%s'; got %zu column%s.", name,
-           static_cast<int>(columns), plural(columns), other, held,
-           plural(static_cast<long long>(held)));
-  }
+  require_extent(plugin, name, mxGetN(a), columns, "column", other);
 }
 
 // What a call's checks established, by input position: an array's data, a

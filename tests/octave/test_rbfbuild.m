@@ -63,11 +63,11 @@ function test_rbfbuild()
   error('rbfbuild returned although rbfmagnitude.cpp does not compile');
 end
 
-% What rbfbuild reads: the files at the top and the gateways and kernel
-% folders, copied by the file functions (copyfile goes through a shell, where
+% What rbfbuild reads: the files at the top and the gateways (with
+% rbfcluster's private/) and kernel folders, copied by the file functions (copyfile goes through a shell, where
 % these folders' names would run).
 function copy_sources(root, destination)
-  for sub = {'', 'gateways', 'kernel'}
+  for sub = {'', 'gateways', 'gateways/private', 'kernel'}
     mkdir(fullfile(destination, sub{1}));
     entries = dir(fullfile(root, sub{1}));
     for e = entries(~[entries.isdir])'
