@@ -39,7 +39,8 @@ debian_mirror() {
 cannot_run() {
   local suite=$1 mirror probe
   [ "$(id -u)" -eq 0 ] || { echo "not root (debootstrap, chroot and mounts need root)"; return; }
-  command -v debootstrap >/dev/null || { echo "debootstrap not found (Debian: debootstrap)"; return; }
+  # bash's command -v names a file it cannot run where no other is found.
+  [ -x "$(command -v debootstrap)" ] || { echo "debootstrap not found (Debian: debootstrap)"; return; }
   command -v unshare >/dev/null || { echo "unshare not found (Debian: util-linux)"; return; }
   if ls -d "$roots/$suite-$arch"-*/ >/dev/null 2>&1; then
     return   # a cached root needs no mirror until its package list changes
