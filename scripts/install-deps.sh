@@ -37,17 +37,17 @@ if [ "$(id -u)" -ne 0 ]; then
   fi
   sudo=(sudo)
 fi
-echo "install-deps: installing ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 unknown=()
 for p in "${missing[@]}"; do
-  apt-cache show "$p" >/dev/null 2>&1 || unknown+=("$p")
+  apt-cache showpkg "$p" 2>/dev/null | grep -q '^Package: ' || unknown+=("$p")
 done
 if [ ${#unknown[@]} -gt 0 ]; then
   release=$( (. /etc/os-release && echo "$PRETTY_NAME") 2>/dev/null || echo "this system")
   echo "install-deps: $release has no package ${unknown[*]}" >&2
   exit 1
 fi
+echo "install-deps: installing ${missing[*]}"
 "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 echo "install-deps: done"
