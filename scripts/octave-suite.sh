@@ -5,7 +5,8 @@
 #   1. CMake: the plug-ins and the tests' helper plug-ins, then every Octave
 #      test of ctest (octave_*: each plug-in's, the bad calls, parallel,
 #      interrupts, the floating-point environment, the cluster, rbfbuild, the
-#      package, the install) and the load-state check.
+#      package, the install) and the load-state check. The cluster tests skip
+#      where octave-parallel's server cannot serve (skip_where_server_aborts.m).
 #   2. The package: `make package`, `pkg install` of the tarball into a scratch
 #      prefix, then, with only the package loaded, the check that the path
 #      finds its plug-ins and their help, and each plug-in's test and the bad
@@ -28,19 +29,9 @@ cmake -S "$src" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP="$e
   { cat "$work/configure.log"; exit 1; }
 cmake --build "$work/build" -j "$jobs" --target "${helpers[@]}" >"$work/build.log" 2>&1 ||
   { grep -B5 -A5 -E 'error|Error' "$work/build.log" | head -60; exit 1; }
-# Debian 13's cluster server (octave-parallel 4.0.2) aborts on every
-# connection ("*** buffer overflow detected ***", glibc's fortify check), so
-# the two tests that connect to one are left out where that version is.
-excluded='^$'
-parallel=$(dpkg-query -W -f='${Version}' octave-parallel 2>/dev/null || true)
-if [[ $parallel == 4.0.2-* ]]; then
-  excluded='^octave_test_cluster(_hosts)?$'
-  echo "octave-suite: octave_test_cluster, octave_test_cluster_hosts skipped: octave-parallel $parallel's" \
-       "octave-pserver aborts on each connection (buffer overflow detected)"
-fi
 status=0
-(cd "$work/build" && ctest --output-on-failure -j "$jobs" --no-tests=error -R '^(octave_|plugin_load_state$)' \
-   -E "$excluded") || status=1
+(cd "$work/build" && ctest --output-on-failure -j "$jobs" --no-tests=error -R '^(octave_|plugin_load_state$)') ||
+  status=1
 
 echo "== the package: make package, pkg install, the tests on its plug-ins"
 cmake -S "$src" -B "$work/build-package" -DBUILD_TESTING=OFF -DRBF_EXP="$exp" >"$work/package.log" 2>&1 &&
