@@ -19,7 +19,7 @@ plugins: configure
 	cmake --build $(BUILD) -j $(JOBS) --target octave_plugins
 
 configure:
-	@command -v mkoctfile >/dev/null || { echo "mkoctfile not found: run 'make deps' (Debian: octave liboctave-dev)"; exit 1; }
+	@command -v mkoctfile >/dev/null || { echo "mkoctfile not found: run 'make deps' (Debian: octave octave-dev)"; exit 1; }
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRBF_EXP=$(RBF_EXP)
 
 deps:
@@ -148,14 +148,15 @@ sanitize:
 	cd $(SANITIZE_BUILD) && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1 ctest -L cpp --output-on-failure -j $(JOBS)
 
-# One libFuzzer target per plug-in (clang 14, -fsanitize=fuzzer,address,undefined).
+# One libFuzzer target per plug-in (the release's clang: 14 on Debian 12, 19 on
+# Debian 13; -fsanitize=fuzzer,address,undefined).
 # `make fuzz` runs each for FUZZ_SECONDS and prints libFuzzer's run counts;
 # `make fuzz-smoke` (part of `make test`) runs a fixed 20000 inputs each.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 fuzz-build:
-	@bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
-	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@bash scripts/install-deps.sh clang libclang-rt-dev
+	cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 
 fuzz: fuzz-build

@@ -5,6 +5,13 @@
 #   aarch64-linux-gnu    Linux arm64, run under qemu-aarch64
 #   x86_64-w64-mingw32   Windows x86-64 (MinGW-w64), run under wine; also
 #                        links the plug-ins as DLLs and checks their exports
+# and the Octave tests on another Octave:
+#   debian13-octave9     Octave 9 in a Debian 13 root (scripts/debian-root.sh:
+#                        debootstrap, cached under /var/tmp), the plug-ins
+#                        built there by CMake and by `pkg install` of the
+#                        package, the Octave tests run on both
+#                        (scripts/octave-suite.sh); root only, skipped where
+#                        debootstrap or the mirror is not to be had
 # What runs depends on the host (dpkg's architecture; RBF_HOST_ARCH=amd64 or
 # arm64 overrides it):
 #   amd64   both targets, built and run under their emulators.
@@ -15,9 +22,9 @@
 #           program.
 #   other   the Windows target built but not run (wine runs x86-64 programs
 #           only on x86-64), aarch64 under qemu.
-# GoogleTest is built for each target from Debian's sources. Everything goes
-# under BUILD_DIR (default build-platforms). Targets may be named on the
-# command line; default both. A target whose suite fails does not stop the
+# GoogleTest is built for each cross target from Debian's sources. Everything
+# goes under BUILD_DIR (default build-platforms). Targets may be named on the
+# command line; default all three. A target whose suite fails does not stop the
 # others; the run fails at the end, naming it.
 #   scripts/test-platforms.sh [BUILD_DIR [TARGET...]]
 #   scripts/test-platforms.sh --plan [TARGET...]   says what would be done, does nothing
@@ -32,7 +39,7 @@ else
 fi
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(aarch64-linux-gnu x86_64-w64-mingw32)
+[ ${#targets[@]} -gt 0 ] || targets=(aarch64-linux-gnu x86_64-w64-mingw32 debian13-octave9)
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 host=${RBF_HOST_ARCH:-$(dpkg --print-architecture 2>/dev/null || uname -m)}
@@ -62,6 +69,15 @@ for target in "${targets[@]}"; do
       mode[$target]=build
       reason[$target]="cross-built, DLL exports checked; not run: wine runs x86-64 programs only on an x86-64 host"
       packages+=(g++-mingw-w64-x86-64) ;;
+    debian13-octave9/*)
+      if [ "$(id -u)" -ne 0 ]; then
+        mode[$target]=skip
+        reason[$target]="not root: the Debian 13 root needs debootstrap, chroot and mounts"
+      else
+        mode[$target]=run
+        reason[$target]="Octave 9 in a Debian 13 root: the plug-ins built there by CMake and by pkg install, the Octave tests on both"
+        packages+=(debootstrap)
+      fi ;;
     *)
       echo "test-platforms: unknown target $target" >&2
       exit 1 ;;
@@ -77,6 +93,11 @@ $plan_only && exit 0
 bash "$root/scripts/install-deps.sh" "${packages[@]}"
 mkdir -p "$build_root"
 build_root=$(cd "$build_root" && pwd)
+
+# What the Debian 13 root holds: what the Octave tests need (octave-parallel
+# for parcellfun and the cluster, iproute2, nftables and procps for the
+# cluster's simulated machines, GoogleTest for the tests' CMake), nothing more.
+debian13_packages=(octave octave-dev octave-parallel cmake g++ make libgtest-dev iproute2 nftables procps)
 
 # wine without a display and without questions: its own prefix under the
 # build folder, created on first use; no Mono or Gecko installers; no logs.
@@ -100,6 +121,18 @@ for target in "${targets[@]}"; do
   if [ "${mode[$target]}" = skip ]; then
     echo "test-platforms: $target skipped: ${reason[$target]}"
     skipped+=("$target")
+    continue
+  fi
+  if [ "$target" = debian13-octave9 ]; then
+    if ! why=$(bash "$root/scripts/debian-root.sh" --check trixie); then
+      echo "test-platforms: $target skipped: $why"
+      skipped+=("$target ($why)")
+      continue
+    fi
+    started=$(date +%s)
+    JOBS=$jobs RBF_EXP=${RBF_EXP:-platform} bash "$root/scripts/debian-root.sh" trixie "${debian13_packages[*]}" "$root" \
+      bash /src/scripts/octave-suite.sh /root/work || failed+=("$target")
+    echo "test-platforms: $target took $(( $(date +%s) - started )) s"
     continue
   fi
   toolchain=$root/cmake/$target.cmake

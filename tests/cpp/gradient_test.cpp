@@ -3,6 +3,7 @@
 // specials, every piece size of the (point, center) pairs, and no terms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>

@@ -3,6 +3,7 @@
 // and point offsets past 2^31 elements.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>

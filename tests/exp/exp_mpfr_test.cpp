@@ -3,6 +3,7 @@
 // specials and arguments constructed to lie near rounding boundaries.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>

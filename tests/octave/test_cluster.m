@@ -12,6 +12,7 @@ function test_cluster()
   % lives for at most `lifetime` seconds: it is stopped when the test ends,
   % and a watchdog started beside it stops it in any case.
   skip_without_package('parallel');
+  skip_where_server_aborts();
   lifetime = 600;   % a backstop beyond ctest's time limit
   server = '/usr/libexec/octave-pserver';  % where Debian's octave-parallel puts it
   if ~exist(server, 'file')

@@ -20,6 +20,7 @@ function test_cluster_hosts()
   % (/tmp/.octave-<host>.pid) are this run's alone; every machine ends when
   % the test ends, or after `lifetime` seconds in any case.
   skip_without_package('parallel');
+  skip_where_server_aborts();
   lifetime = 600;   % a backstop beyond ctest's time limit
   script = fullfile(fileparts(mfilename('fullpath')), '..', 'build', 'cluster_host.sh');
   run_id = gethostname();   % this run's own (in_private_network.sh)
