@@ -128,8 +128,9 @@ PEERS_BUILD ?= $(BUILD)-peers
 bench-peers: deps
 	@bash scripts/install-deps.sh python3-numpy python3-scipy python3-sklearn
 	$(MAKE) plugins
+	cmake --build $(BUILD) -j $(JOBS) --target rbfkernels_python || echo "bench-peers: no Python binding built here; its rows are skipped"
 	mkdir -p "$(PEERS_BUILD)"
-	OCTAVE="$(OCTAVE)" /usr/bin/python3 bench/peers.py "$(abspath $(BUILD))/octave" "$(abspath $(PEERS_BUILD))"
+	PYTHONPATH="$(abspath $(BUILD))/python" OCTAVE="$(OCTAVE)" /usr/bin/python3 bench/peers.py "$(abspath $(BUILD))/octave" "$(abspath $(PEERS_BUILD))"
 
 # rbfcluster over 3 simulated machines against one call and bare
 # netcellfun (root only: skipped, exit 77, elsewhere). RBF_BENCH_SHORT=1: the 1 s job only.
