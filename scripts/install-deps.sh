@@ -42,7 +42,9 @@ export DEBIAN_FRONTEND=noninteractive
 "${sudo[@]}" apt-get update -qq
 unknown=()
 for p in "${missing[@]}"; do
-  apt-cache showpkg "$p" 2>/dev/null | grep -q '^Package: ' || unknown+=("$p")
+  # grep reads all of it: with -q it would stop at the first line, and
+  # apt-cache's SIGPIPE would fail the pipeline (pipefail) for a known name.
+  apt-cache showpkg "$p" 2>/dev/null | grep '^Package: ' >/dev/null || unknown+=("$p")
 done
 if [ ${#unknown[@]} -gt 0 ]; then
   release=$( (. /etc/os-release && echo "$PRETTY_NAME") 2>/dev/null || echo "this system")
