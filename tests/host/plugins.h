@@ -41,8 +41,10 @@ struct PluginRow {
   }
 };
 
+// Internal to each test's file, as the declarations it points to are (a
+// declaration's constants have internal linkage, one copy a file).
 #define RBF_TEST_PLUGIN_ROW(name) {#name, name##_mexFunction, ::name::kDeclaration},
-inline const PluginRow kPluginRows[] = {RBF_DECLARED_PLUGINS(RBF_TEST_PLUGIN_ROW)};
+static const PluginRow kPluginRows[] = {RBF_DECLARED_PLUGINS(RBF_TEST_PLUGIN_ROW)};
 #undef RBF_TEST_PLUGIN_ROW
 
 // The declaration's valid call (its RBF_EXAMPLE lines), one array an input;
@@ -65,7 +67,7 @@ inline std::vector<const Array*> pointers_to(const std::vector<Array>& args) {
 }
 
 // The row of the plug-in `name`, or nullptr where none is declared.
-inline const PluginRow* plugin_row(const char* name) {
+static inline const PluginRow* plugin_row(const char* name) {
   for (const PluginRow& row : kPluginRows) {
     if (std::strcmp(row.name, name) == 0) return &row;
   }
