@@ -103,7 +103,31 @@ function test_cluster_local()
   end
   odd_names(job);
   split_together();
+  every_declared_split();
   session_killed();
+end
+
+function every_declared_split()
+  % Every declared plug-in whose split pays here, over 2 workers, gives one
+  % call's bits in each of its results: its valid call with the split
+  % inputs' columns repeated, so that the chunks cut them.
+  for decl = plugin_declarations()
+    if isempty(decl.split) || ~isequal(decl.split_local_pays, true)
+      continue;
+    end
+    args = decl.example;
+    for k = find(ismember({decl.inputs.name}, decl.split))
+      args{k} = repmat(args{k}, 1, 40) .* (1 + (0:40 * columns(args{k}) - 1) / 97);
+    end
+    outputs = numel(decl.outputs);
+    wanted = every_result(decl.name, args, outputs);
+    got = cell(1, outputs);
+    [got{:}] = rbfcluster(2, decl.name, args{:}, 'Chunks', 5);
+    for r = 1:outputs
+      assert_same_bits_each(got{r}, wanted{r}, sprintf('%s over 2 workers, result %d', decl.name, r));
+    end
+  end
+  rbfcluster('stop');
 end
 
 function split_together()
@@ -251,9 +275,11 @@ function session_killed()
   if ~isempty(glob(fullfile(here, '*')))
     error('files left where the session ran: %s', strjoin(glob(fullfile(here, '*'))', ', '));
   end
-  % A dead session's folder, its workers gone too.
-  [~, gone] = system('sh -c ''echo $$''');
-  stale = sprintf('/dev/shm/rbfcluster-%d-stale', str2double(gone));
+  % A dead session's folder, its workers gone too: a pid above the
+  % system's largest, which no process has (a pid that has just ended may
+  % be another process's already on a busy machine).
+  gone = str2double(fileread('/proc/sys/kernel/pid_max')) + 1;
+  stale = sprintf('/dev/shm/rbfcluster-%d-stale', gone);
   mkdir(stale);
   fclose(fopen(fullfile(stale, 'shared.bin'), 'w'));
   rbfcluster('start', 2);
