@@ -8,7 +8,7 @@ function varargout = local_pool(action, varargin)
   %   local_pool('forget', workers)      after a job: those it dropped (ended)
   %   local_pool('stop')                 every worker ended, the folder removed
   % The folder (0700, under /dev/shm where it exists) is named after this
-  % session's pid; folders of sessions that are gone are removed when a
+  % session's pid and its pid namespace; folders of sessions that are gone are removed when a
   % pool is made. The workers end when this session ends (local_worker).
   persistent pool
   mlock();
@@ -63,7 +63,7 @@ function folder = new_folder()
   remove_stale_folders(base);
   mask = umask(77);
   unwind_protect
-    folder = tempname(base, sprintf('rbfcluster-%d-', getpid()));
+    folder = tempname(base, sprintf('rbfcluster-%d-n%s-', getpid(), pid_namespace()));
     [ok, message] = mkdir(folder);
   unwind_protect_cleanup
     umask(mask);
@@ -75,14 +75,32 @@ end
 
 function remove_stale_folders(base)
   % The folders of sessions that ended without removing theirs (killed,
-  % with their workers): this user's, whose session's pid is gone.
+  % with their workers): this user's, whose session's pid is gone, among
+  % those of this pid namespace only (a session in another, sharing
+  % /dev/shm, has a pid this one cannot see).
   confirm_recursive_rmdir(false, 'local');
+  namespace = pid_namespace();
   for found = glob(fullfile(base, 'rbfcluster-*-*'))'
-    pid = str2double(regexp(found{1}, 'rbfcluster-(\d+)-[^/]*$', 'tokens', 'once'));
+    owner = regexp(found{1}, 'rbfcluster-(\d+)-n(\d+)-[^/]*$', 'tokens', 'once');
+    if isempty(owner) || ~strcmp(owner{2}, namespace)
+      continue;
+    end
+    pid = str2double(owner{1});
     [info, err] = stat(found{1});
-    if ~isempty(pid) && ~isnan(pid) && pid ~= getpid() && err == 0 && info.uid == getuid() ...
-       && kill(pid, 0) ~= 0
+    if ~isnan(pid) && pid ~= getpid() && err == 0 && info.uid == getuid() && kill(pid, 0) ~= 0
       [~] = rmdir(found{1}, 's');
+    end
+  end
+end
+
+function namespace = pid_namespace()
+  % The number of this process's pid namespace (Linux), '0' elsewhere.
+  namespace = '0';
+  [target, err] = readlink('/proc/self/ns/pid');
+  if err == 0
+    found = regexp(target, '\[(\d+)\]', 'tokens', 'once');
+    if ~isempty(found)
+      namespace = found{1};
     end
   end
 end

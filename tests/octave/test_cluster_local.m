@@ -279,11 +279,21 @@ function session_killed()
   % system's largest, which no process has (a pid that has just ended may
   % be another process's already on a busy machine).
   gone = str2double(fileread('/proc/sys/kernel/pid_max')) + 1;
-  stale = sprintf('/dev/shm/rbfcluster-%d-stale', gone);
+  namespace = regexp(readlink('/proc/self/ns/pid'), '\[(\d+)\]', 'tokens', 'once'){1};
+  stale = sprintf('/dev/shm/rbfcluster-%d-n%s-stale', gone, namespace);
+  % One of another pid namespace (a session there, sharing /dev/shm, is no
+  % pid here): kept.
+  foreign = sprintf('/dev/shm/rbfcluster-%d-n1-foreign', gone);
+  mkdir(foreign);
   mkdir(stale);
   fclose(fopen(fullfile(stale, 'shared.bin'), 'w'));
   rbfcluster('start', 2);
   rbfcluster('stop');
+  kept_foreign = exist(foreign, 'dir');
+  remove_tree(foreign);
+  if ~kept_foreign
+    error('a folder of another pid namespace was removed as a dead session''s');
+  end
   if exist(stale, 'dir')
     remove_tree(stale);
     error('the folder of a session gone was not removed by the next pool');
