@@ -86,7 +86,14 @@ in_root() {
     set -e
     r=$1 base=$2 run=$3 src=$4; shift 4
     if [ -n "$base" ]; then
-      mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$r"
+      if ! mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/upper,workdir=$run/work" "$r" 2>/dev/null; then
+        # This folder cannot hold an overlay'"'"'s changes (it is itself on an
+        # overlay, as in a container): the changes in memory instead.
+        mkdir -p "$run/layer"
+        mount -t tmpfs -o mode=0755 tmpfs "$run/layer"
+        mkdir "$run/layer/upper" "$run/layer/work"
+        mount -t overlay overlay -o "lowerdir=$base,upperdir=$run/layer/upper,workdir=$run/layer/work" "$r"
+      fi
       mkdir -p "$r/src"
       mount --bind "$src" "$r/src"
       mount -o remount,bind,ro "$r/src"
