@@ -7,7 +7,7 @@ OCTAVE ?= octave-cli --norc --no-history --quiet
 # e.g. `make test RBF_EXP=correctly_rounded BUILD=build-cr`.
 RBF_EXP ?= platform
 
-.PHONY: all build plugins configure deps test test-platforms demo bench bench-paths bench-compare bench-result bench-peers bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
+.PHONY: all build plugins configure deps test test-platforms demo bench bench-paths bench-compare bench-result bench-result-octave9 bench-result-run bench-peers bench-cluster clean package install sanitize fuzz fuzz-build fuzz-smoke memcheck soak exp-long
 
 all: build
 
@@ -112,6 +112,15 @@ bench-compare:
 # and rbfgram of both exp builds, in one Octave session (doc/rbfgram.md).
 RESULT_BUILD ?= $(BUILD)-result
 bench-result: deps
+	$(MAKE) bench-result-run
+
+# The same in Octave 9, in the Debian 13 root (scripts/in-debian13.sh; root
+# only): the plug-ins built there, under /root/work.
+bench-result-octave9:
+	JOBS=$(JOBS) bash scripts/in-debian13.sh make -C /src --no-print-directory bench-result-run \
+	  BUILD=/root/work/build RESULT_BUILD=/root/work/result JOBS=$(JOBS) RBF_RESULT_ROUNDS="$(RBF_RESULT_ROUNDS)"
+
+bench-result-run:
 	$(MAKE) plugins
 	$(MAKE) plugins RBF_EXP=correctly_rounded BUILD="$(BUILD)-cr"
 	mkdir -p "$(RESULT_BUILD)"

@@ -6,7 +6,7 @@
 #   x86_64-w64-mingw32   Windows x86-64 (MinGW-w64), run under wine; also
 #                        links the plug-ins as DLLs and checks their exports
 # and the Octave tests on another Octave:
-#   debian13-octave9     Octave 9 in a Debian 13 root (scripts/debian-root.sh:
+#   debian13-octave9     Octave 9 in a Debian 13 root (scripts/in-debian13.sh:
 #                        debootstrap, cached under /var/tmp), the plug-ins
 #                        built there by CMake and by `pkg install` of the
 #                        package, the Octave tests run on both
@@ -94,10 +94,6 @@ bash "$root/scripts/install-deps.sh" "${packages[@]}"
 mkdir -p "$build_root"
 build_root=$(cd "$build_root" && pwd)
 
-# What the Debian 13 root holds: what the Octave tests need (octave-parallel
-# for parcellfun and the cluster, iproute2, nftables and procps for the
-# cluster's simulated machines, GoogleTest for the tests' CMake), nothing more.
-debian13_packages=(octave octave-dev octave-parallel cmake g++ make libgtest-dev iproute2 nftables procps)
 
 # wine without a display and without questions: its own prefix under the
 # build folder, created on first use; no Mono or Gecko installers; no logs.
@@ -124,13 +120,13 @@ for target in "${targets[@]}"; do
     continue
   fi
   if [ "$target" = debian13-octave9 ]; then
-    if ! why=$(bash "$root/scripts/debian-root.sh" --check trixie); then
+    if ! why=$(bash "$root/scripts/in-debian13.sh" --check); then
       echo "test-platforms: $target skipped: $why"
       skipped+=("$target ($why)")
       continue
     fi
     started=$(date +%s)
-    JOBS=$jobs RBF_EXP=${RBF_EXP:-platform} bash "$root/scripts/debian-root.sh" trixie "${debian13_packages[*]}" "$root" \
+    JOBS=$jobs RBF_EXP=${RBF_EXP:-platform} bash "$root/scripts/in-debian13.sh" \
       bash /src/scripts/octave-suite.sh /root/work || failed+=("$target")
     echo "test-platforms: $target took $(( $(date +%s) - started )) s"
     continue
