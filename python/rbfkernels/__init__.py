@@ -86,45 +86,46 @@ def python_name(plugin: str) -> str:
     return name
 
 
-def _extent(c: Checked, extent: str) -> Optional[int]:
-    """A declared result extent here: 'one' (None, dropped), rows_of(a) (a's
-    last extent, its coordinates) or columns_of(a) (its points)."""
-    if extent == "one":
-        return None
-    of, name = extent.rstrip(")").split("(")
-    return {"rows_of": rows_of, "columns_of": columns_of}[of](c.arrays[name])
+_EXTENTS = {"rows_of": rows_of, "columns_of": columns_of}
 
 
-def _layout(output: Tuple[str, str, str, bool]) -> str:
-    """How a result is laid out here: its points first, then its
-    coordinates, in C order, which is the plug-in's column-major layout; a
-    matrix over two sets of points (both extents columns_of) in F order."""
-    _, rows, columns, _ = output
-    return "F" if rows.startswith("columns_of") and columns.startswith("columns_of") else "C"
+class _Result:
+    """A declared result as laid out here: its points first, then its
+    coordinates, in C order, which is the plug-in's column-major layout
+    (G d x m is m x d, a 1 x m row (m,)); a matrix over two sets of points
+    (both extents columns_of) in F order; a 1 x 1 result a float."""
+
+    def __init__(self, output: Tuple[str, str, str, bool]):
+        _, rows, columns, _ = output
+        self.layout = "F" if rows.startswith("columns_of") and columns.startswith("columns_of") else "C"
+        ordered = (rows, columns) if self.layout == "F" else (columns, rows)
+        # Each extent kept as (function, input): rows_of(a), a's last extent
+        # (its coordinates), or columns_of(a), its points; `one` dropped.
+        self.extents = [(_EXTENTS[e.split("(")[0]], e.split("(")[1].rstrip(")"))
+                        for e in ordered if e != "one"]
+        self.scalar = not self.extents
+
+    def shape(self, c: Checked) -> Tuple[int, ...]:
+        return tuple(of(c.arrays[name]) for of, name in self.extents)
 
 
-def _shape(c: Checked, output: Tuple[str, str, str, bool]) -> Tuple[int, ...]:
-    _, rows, columns, _ = output
-    if _layout(output) == "F":
-        return (_extent(c, rows), _extent(c, columns))
-    return tuple(e for e in (_extent(c, columns), _extent(c, rows)) if e is not None)
-
-
-def _results(c: Checked, declaration: Declaration, out: Any) -> List[Optional[np.ndarray]]:
+def _results(c: Checked, declaration: Declaration, results: List[_Result],
+             out: Any) -> List[Optional[np.ndarray]]:
     """Each result's array, `out`'s where given (checked), None for a scalar."""
-    made = [o for o in declaration.outputs if _shape(c, o)]
+    made = [r for r in results if not r.scalar]
+    if not made:
+        return [None] * len(results)
     several = len(made) > 1
     given = (None,) * len(made) if out is None else (tuple(out) if several else (out,))
     if len(given) != len(made):
         raise ValueError(f"out must hold {len(made)} arrays; got {len(given)}")
     arrays, k = [], 0
-    for output in declaration.outputs:
-        shape = _shape(c, output)
-        if not shape:
+    for result in results:
+        if result.scalar:
             arrays.append(None)
             continue
-        arrays.append(c.result(given[k], shape, f"out[{k}]" if several else "out",
-                               layouts=_layout(output)))
+        arrays.append(c.result(given[k], result.shape(c), f"out[{k}]" if several else "out",
+                               layouts=result.layout))
         k += 1
     made_arrays = [a for a in arrays if a is not None]
     for i, a in enumerate(made_arrays):
@@ -143,11 +144,11 @@ def _count(c: Checked) -> int:
     return next(iter(c.count.values()), 0)
 
 
-def _call(declaration: Declaration, args: Tuple[Any, ...], out: Any) -> Any:
+def _call(declaration: Declaration, results: List[_Result], args: Tuple[Any, ...], out: Any) -> Any:
     """A call of the plug-in's work: the arguments checked by its
     declaration, its results made (or `out`'s checked), then the work."""
     c = Checked(declaration, args)
-    arrays = _results(c, declaration, out)
+    arrays = _results(c, declaration, results, out)
     scalars = _kernel.call(declaration.name, _inputs(c, declaration), _count(c), c.terms,
                            [None if a is None else _flat(a) for a in arrays])
     results = [s if a is None else a for s, a in zip(scalars, arrays)]
@@ -162,17 +163,17 @@ def _function(declaration: Declaration) -> Callable[..., Any]:
     for n in inputs:
         if not n.isidentifier() or keyword.iskeyword(n) or n == "out":
             raise ValueError(f"{declaration.name}: the input '{n}' cannot name a Python parameter")
-    matrices = sum(1 for o in declaration.outputs
-                   if not (o[1] == "one" and o[2] == "one"))
+    results = [_Result(o) for o in declaration.outputs]
+    matrices = sum(1 for r in results if not r.scalar)
     returns = "float" if not matrices else (
         "np.ndarray" if len(declaration.outputs) == 1 else "Tuple[np.ndarray, ...]")
     parameters = [f"{n}: Any" for n in inputs]
     if matrices:
         parameters.append("out: Any = None")
     source = (f"def {name}({', '.join(parameters)}) -> {returns}:\n"
-              f"    return _call(_declaration, ({''.join(n + ', ' for n in inputs)}), "
+              f"    return _call(_declaration, _outputs, ({''.join(n + ', ' for n in inputs)}), "
               f"{'out' if matrices else 'None'})\n")
-    scope: Dict[str, Any] = {"_call": _call, "_declaration": declaration, "Any": Any,
+    scope: Dict[str, Any] = {"_call": _call, "_declaration": declaration, "_outputs": results, "Any": Any,
                              "Tuple": Tuple, "np": np}
     exec(source, scope)
     function = scope[name]
@@ -247,6 +248,8 @@ def info(d: Any = -1) -> Dict[str, str]:
 
 def _flat(a: np.ndarray) -> np.ndarray:
     """A contiguous result as the 1-D C-contiguous array of its memory."""
+    if a.ndim == 1:
+        return a
     return a.reshape(-1, order="F" if a.flags.f_contiguous and not a.flags.c_contiguous else "C")
 
 
