@@ -1,6 +1,7 @@
-"""Builds the extension rbfkernels._kernel from kernel/*.cpp and the binding
-python/rbfkernels/_kernel.cpp with build-settings.txt's exactness flags on
-every compile, and copies the plug-ins' declarations (gateways/*.decl) into
+"""Builds the extension rbfkernels._kernel from kernel/*.cpp, every declared
+plug-in's gateway (gateways/<name>.cpp for each gateways/<name>.decl, its
+Python side: RBF_HOST_PYTHON) and the binding python/rbfkernels/_kernel.cpp
+with build-settings.txt's exactness flags on every compile, and copies the plug-ins' declarations (gateways/*.decl) into
 the package, which checks every call by them. RBF_EXP (platform, the
 default, or correctly_rounded) chooses the exp, as for the plug-ins;
 RBF_PYTHON_BUILD_BASE where the objects go (default build/python-setuptools)."""
@@ -52,10 +53,14 @@ class build_py_with_declarations(build_py):
             self.copy_file(path, os.path.join(target, os.path.basename(path)))
 
 
-sources = ["python/rbfkernels/_kernel.cpp"] + sorted(
-    os.path.relpath(p, ROOT) for p in glob.glob(os.path.join(ROOT, "kernel", "*.cpp")))
-# The headers and included sources: a change to any rebuilds the extension.
-depends = sorted(os.path.relpath(p, ROOT) for pattern in ("kernel/*.h", "kernel/*.inc", "gateways/*.h")
+declared = sorted(os.path.splitext(os.path.basename(p))[0]
+                  for p in glob.glob(os.path.join(ROOT, "gateways", "*.decl")))
+sources = (["python/rbfkernels/_kernel.cpp"] + [f"gateways/{name}.cpp" for name in declared] + sorted(
+    os.path.relpath(p, ROOT) for p in glob.glob(os.path.join(ROOT, "kernel", "*.cpp"))))
+# The headers, declarations and included sources: a change to any rebuilds the extension.
+depends = sorted(os.path.relpath(p, ROOT)
+                 for pattern in ("kernel/*.h", "kernel/*.inc", "gateways/*.h", "gateways/*.decl",
+                                 "python/rbfkernels/*.h")
                  for p in glob.glob(os.path.join(ROOT, pattern)))
 build_base = os.environ.get("RBF_PYTHON_BUILD_BASE", os.path.join("build", "python-setuptools"))
 os.makedirs(build_base, exist_ok=True)
@@ -67,9 +72,10 @@ setup(
     package_data={"rbfkernels": ["py.typed", "*.pyi"]},
     ext_modules=[Extension(
         "rbfkernels._kernel", sources,
-        include_dirs=[pybind11.get_include()],
+        include_dirs=[pybind11.get_include(), "python/rbfkernels"],
         depends=depends,
-        define_macros=[("RBF_EXP_CORRECTLY_ROUNDED", None)] if exp == "correctly_rounded" else [],
+        define_macros=[("RBF_HOST_PYTHON", None)] + (
+            [("RBF_EXP_CORRECTLY_ROUNDED", None)] if exp == "correctly_rounded" else []),
         extra_compile_args=flags,
         language="c++")],
     cmdclass={"build_py": build_py_with_declarations},

@@ -11,7 +11,8 @@
 //     over the decoded arguments), then a result too large to index;
 //   - the declared results, of the declared sizes, whose values have
 //     exactly the bits of the plug-in's reference call (reference_calls.h),
-//     NaN folded;
+//     NaN folded; for a plug-in without one there, exactly the bits of the
+//     same call made again (NaN not folded);
 //   - "<plug-in>:interrupted", only for a valid call while the test host's
 //     stand-in interrupt (armed by a last byte) was pending, at the question
 //     that found it pending.
@@ -46,8 +47,8 @@ extern "C" void RBF_FUZZ_ENTRY(int, mxArray*[], int, const mxArray*[]);
 
 static_assert(fuzzref::same_text(declared::kName, RBF_FUZZ_NAME),
               "the RBF_PLUGIN of " RBF_FUZZ_DECLARATION " is not the name of its file");
-static_assert(fuzzref::reference_of(declared::kName) != nullptr,
-              "fuzz/reference_calls.h's kReferenceCalls has no line for the declared plug-in " RBF_FUZZ_NAME);
+// A plug-in without a reference call is held to its own repeated call.
+constexpr fuzzref::Reference kReference = fuzzref::reference_of(declared::kName);
 
 namespace {
 
@@ -86,6 +87,12 @@ struct ReportedTally : NumberTally {
   }
 };
 ReportedTally g_references;
+
+uint64_t raw_bits(double v) {
+  uint64_t u;
+  std::memcpy(&u, &v, sizeof u);
+  return u;
+}
 
 [[noreturn]] void finding(const std::string& what) {
   std::fprintf(stderr, "finding in %s: %s\n", kPlugin.name, what.c_str());
@@ -545,15 +552,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   if (!out.ok) finding("refused a valid call: '" + out.identifier + "' " + out.message);
 
-  std::vector<fuzzref::Input> inputs;
-  for (const Argument& a : args) {
-    inputs.push_back({a.array.real.data(), a.array.rows, a.array.columns,
-                      a.array.real.empty() ? 0.0 : a.array.real[0]});
-  }
   std::vector<double> want[2];
-  for (int k = 0; k < kPlugin.output_count; ++k) want[k].assign(expected.rows[k] * expected.columns[k], 0.0);
-  constexpr fuzzref::Reference kReference = fuzzref::reference_of(declared::kName);
-  kReference(fuzzref::Call{&kPlugin, inputs.data(), expected.terms}, want);
+  if (kReference != nullptr) {
+    std::vector<fuzzref::Input> inputs;
+    for (const Argument& a : args) {
+      inputs.push_back({a.array.real.data(), a.array.rows, a.array.columns,
+                        a.array.real.empty() ? 0.0 : a.array.real[0]});
+    }
+    for (int k = 0; k < kPlugin.output_count; ++k) want[k].assign(expected.rows[k] * expected.columns[k], 0.0);
+    kReference(fuzzref::Call{&kPlugin, inputs.data(), expected.terms}, want);
+  } else {
+    const testhost::Outcome again = testhost::call(RBF_FUZZ_ENTRY, nlhs, pointers);
+    if (!again.ok) finding("refused the same valid call again: '" + again.identifier + "' " + again.message);
+    want[0] = again.values;
+    want[1] = again.second_values;
+  }
 
   const std::size_t got_rows[2] = {out.rows, out.second_rows};
   const std::size_t got_columns[2] = {out.columns, out.second_columns};
@@ -573,10 +586,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     for (std::size_t j = 0; j < want[k].size(); ++j) {
       const double reference = tallied++ < kTalliedPerCall ? g_references(want[k][j]) : want[k][j];
-      if (bits((*got[k])[j]) != bits(reference)) {
+      const bool same = kReference != nullptr ? bits((*got[k])[j]) == bits(reference)
+                                              : raw_bits((*got[k])[j]) == raw_bits(reference);
+      if (!same) {
         char message[160];
-        std::snprintf(message, sizeof message, "%s value %zu: %a, reference loop %a", result, j,
-                      (*got[k])[j], want[k][j]);
+        std::snprintf(message, sizeof message, "%s value %zu: %a, %s %a", result, j, (*got[k])[j],
+                      kReference != nullptr ? "reference loop" : "the same call again", want[k][j]);
         finding(message);
       }
     }

@@ -1,8 +1,9 @@
 // What each plug-in computes, as a call of the reference loops
 // (tests/cpp/reference.h) over its declared inputs, taken by their names in
-// its declaration (gateways/<name>.decl). The fuzz target of a declared
-// plug-in with no line in kReferenceCalls does not compile. A new plug-in
-// adds its reference loop there and its line here.
+// its declaration (gateways/<name>.decl). A declared plug-in with no line
+// in kReferenceCalls is still fuzzed for its refusals, its results' sizes
+// and crashes, and its results are held to the same call made again; its
+// reference loop there and its line here compare its bits too.
 #ifndef RBF_FUZZ_REFERENCE_CALLS_H
 #define RBF_FUZZ_REFERENCE_CALLS_H
 

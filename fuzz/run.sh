@@ -42,10 +42,12 @@ for declaration in $declarations; do
   tally=$(grep -aoE 'reference comparisons: [0-9]+, numbers: [0-9]+' "$log" | tail -1 || true)
   compared=$(echo "$tally" | sed -nE 's/.*comparisons: ([0-9]+),.*/\1/p')
   numbers=$(echo "$tally" | sed -nE 's/.*numbers: ([0-9]+)/\1/p')
-  # NaN matches NaN: a smoke run whose compared values are mostly NaN proved little.
+  # NaN matches NaN: a smoke run whose compared values are mostly NaN proved
+  # little (compared with the reference loop, or for a plug-in without one
+  # in fuzz/reference_calls.h, with the same call made again).
   if [ "$mode" = --smoke ] && ! [ "$((2 * ${numbers:-0}))" -gt "${compared:-0}" ]; then
-    echo "fuzz_$plugin: only ${numbers:-0} of ${compared:-0} values compared with the reference loop were numbers (log: $log)"
+    echo "fuzz_$plugin: only ${numbers:-0} of ${compared:-0} values compared were numbers (log: $log)"
     exit 1
   fi
-  echo "fuzz_$plugin: $runs runs, $speed, $corpus, $numbers of $compared values compared with the reference loop were numbers, no finding"
+  echo "fuzz_$plugin: $runs runs, $speed, $corpus, $numbers of $compared values compared were numbers, no finding"
 done

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "arguments.h"
 #include "declaration.h"
 #include "mex.h"
 #include "refusal.h"
@@ -128,19 +129,6 @@ inline void require_columns(const char* plugin, const mxArray* a, const char* na
                             int32_t columns, const char* other) {
   require_extent(plugin, name, mxGetN(a), columns, "column", other);
 }
-
-// What a call's checks established, by input position: an array's data, a
-// scalar's first element, the extents the steps checked, the count and the
-// terms in use.
-struct Arguments {
-  static constexpr int kMaxInputs = 8;
-  const double* data[kMaxInputs] = {};
-  double value[kMaxInputs] = {};
-  int32_t rows[kMaxInputs] = {};
-  int32_t columns[kMaxInputs] = {};
-  int32_t count = 0;  // as given, truncated toward zero (count_from_scalar)
-  int32_t terms = 0;  // the terms in use: capped, or the count itself
-};
 
 // The "because" of a step that needs rows-of-`b` values in `a`: "its row
 // count", or "the row count of 'b'".

@@ -2,7 +2,8 @@
 //   #define RBF_DECLARATION "rbfgram.decl"
 //   #include "declared.h"
 // gives, in namespace declared (or RBF_DECLARATION_NAMESPACE where the
-// includer names one, to hold several), the enum of its inputs' positions
+// includer names one, to hold several), inside an unnamed namespace (a
+// binary links several gateways, each with its own declared), the enum of its inputs' positions
 // (rbfgram's A, B and sigma), kName and kDeclaration. Included once for
 // each declaration; the .decl file is read twice, for the positions and for
 // the statements.
@@ -15,6 +16,7 @@
 #define RBF_DECLARATION_NAMESPACE declared
 #endif
 
+namespace {
 namespace RBF_DECLARATION_NAMESPACE {
 
 using ::rbf::gateway::columns_of;
@@ -69,6 +71,7 @@ constexpr const char* kName = kDeclaration.name;
 #undef RBF_SPLIT_LOCAL_PAYS
 
 }  // namespace RBF_DECLARATION_NAMESPACE
+}  // namespace
 
 #undef RBF_DECLARATION
 #undef RBF_DECLARATION_NAMESPACE

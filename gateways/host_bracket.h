@@ -118,9 +118,9 @@ void in_interruptible_columns(const char* plugin, int64_t columns, int64_t rows,
   });
 }
 
-inline void return_scalar(mxArray* plhs[], double value) {
-  plhs[0] = mxCreateDoubleScalar(0.0);
-  *mxGetPr(plhs[0]) = value;
+inline void return_scalar_at(mxArray* plhs[], int index, double value) {
+  plhs[index] = mxCreateDoubleScalar(0.0);
+  *mxGetPr(plhs[index]) = value;
 }
 
 // The most bytes one array may take: its element offsets must fit the host's

@@ -65,14 +65,9 @@ inline int extent_words(const Declaration& d, const Extent& e, const Extent* bef
   return std::snprintf(text, room, "the %s of '%s'", what, d.inputs[e.input].name);
 }
 
-inline int32_t extent_of(const Arguments& a, const Extent& e) {
-  if (e.of == Extent::one_) return 1;
-  return e.of == Extent::rows_ ? a.rows[e.input] : a.columns[e.input];
-}
-
 // The declaration's result `index` (0 the first) for the work to fill, of
 // the extents it declares, as return_matrix_at makes it; nullptr where it
-// is one the call did not ask for. A scalar result is made by return_scalar.
+// is one the call did not ask for. A scalar result is made by return_scalar_at.
 inline double* declared_result(const Declaration& d, const Arguments& a, int nlhs,
                                mxArray* plhs[], int index) {
   const Output& out = d.outputs[index];
@@ -92,7 +87,60 @@ inline double* declared_result(const Declaration& d, const Arguments& a, int nlh
                           from);
 }
 
+// The MEX host's run of a gateway's work (gateway.h): each chunk loop
+// interruptible by Ctrl-C, the work in the IEEE default floating-point
+// environment.
+struct MexRun {
+  const char* plugin;
+
+  template <typename Body>
+  void in_chunks(int64_t count, int32_t d, Body body) {
+    in_interruptible_chunks(plugin, count, d, body);
+  }
+  template <typename Whole, typename Piece>
+  void in_columns(int64_t columns, int64_t rows, bool lower_triangle, int32_t d, Whole whole,
+                  Piece piece) {
+    in_interruptible_columns(plugin, columns, rows, lower_triangle, d, whole, piece);
+  }
+  template <typename Work>
+  double in_default_fp(Work work) {
+    return ::rbf::gateway::in_default_fp(work);
+  }
+};
+
+// A declared plug-in's mexFunction (RBF_GATEWAY): the call read and checked,
+// its matrix results made before the work (declared_result), work(a,
+// results, run), then its scalar results returned.
+template <typename Work>
+void run_declared(const Declaration& d, int nlhs, mxArray* plhs[], int nrhs,
+                  const mxArray* prhs[], Work work) {
+  const Arguments a = read_arguments(d, nlhs, nrhs, prhs);
+  double scalars[kMaxOutputs] = {};
+  double* results[kMaxOutputs] = {};
+  for (int k = 0; k < d.output_count; ++k) {
+    const bool asked = !d.outputs[k].if_asked || nlhs > k;
+    if (d.outputs[k].scalar()) {
+      results[k] = asked ? &scalars[k] : nullptr;
+    } else {
+      results[k] = declared_result(d, a, nlhs, plhs, k);
+    }
+  }
+  MexRun run{d.name};
+  work(a, results, run);
+  for (int k = 0; k < d.output_count; ++k) {
+    if (d.outputs[k].scalar() && results[k] != nullptr) return_scalar_at(plhs, k, scalars[k]);
+  }
+}
+
 }  // namespace gateway
 }  // namespace rbf
+
+#define RBF_GATEWAY(work)                                                                    \
+  void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {             \
+    ::rbf::gateway::run_declared(                                                            \
+        kDeclaration, nlhs, plhs, nrhs, prhs,                                                \
+        [](const ::rbf::gateway::Arguments& a, double* const results[],                      \
+           ::rbf::gateway::MexRun& run) { work(a, results, run); });                         \
+  }
 
 #endif

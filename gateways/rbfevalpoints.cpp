@@ -5,29 +5,30 @@
 // count the result's values, are held to 32 bits.
 #include <algorithm>
 
-#include "../kernel/rbf_kernel.h"
-#include "mex_frame.h"
 #define RBF_DECLARATION "rbfevalpoints.decl"
-#include "declared.h"
+#include "gateway.h"
 
-namespace g = rbf::gateway;
-using namespace declared;
+namespace {
 
-void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  const g::Arguments a = g::read_arguments(kDeclaration, nlhs, nrhs, prhs);
+template <typename Run>
+void work(const rbf::gateway::Arguments& a, double* const results[], Run& run) {
   const int32_t d = a.rows[centers], m = a.columns[X], n = a.terms;
-  double* values = g::declared_result(kDeclaration, a, nlhs, plhs, 0);
+  double* values = results[0];
   // The m*n (point, center) pairs point after point; with no terms there are
   // none, and every value is +0, written in chunks like the values (the
-  // host leaves the result uninitialised).
+  // host may leave the result uninitialised).
   if (n <= 0) {
-    g::in_interruptible_chunks(kName, m, 0, [&](int64_t first, int64_t last) {
+    run.in_chunks(m, 0, [&](int64_t first, int64_t last) {
       std::fill(values + first, values + last, 0.0);
     });
     return;
   }
-  g::in_interruptible_chunks(kName, int64_t{m} * n, d, [&](int64_t first, int64_t last) {
+  run.in_chunks(int64_t{m} * n, d, [&](int64_t first, int64_t last) {
     rbf::expansion_value_at_points_terms(a.data[weights], a.data[centers], d, n, a.data[X], first,
                                          last, a.value[sigma], values);
   });
 }
+
+}  // namespace
+
+RBF_GATEWAY(work)

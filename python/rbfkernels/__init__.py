@@ -12,7 +12,13 @@ flags, the same exp: info()['exp']):
     values(weights, centers, X, count, sigma)  rbfevalpoints
     gram(A, B, sigma)                          rbfgram
     gradient(weights, centers, X, count, sigma)  rbfgradient, returns (G, F)
+    pairs(X, Y, sigma)                         rbfpairs
     info(d)                                    rbfinfo
+
+and every other declared plug-in (gateways/<name>.decl) as the function of
+its name without 'rbf' (functions_by_plugin lists them all): the
+plug-in's own work, compiled into this module, on its arguments checked by
+its declaration here.
 
 Points are ROWS, as in scikit-learn and SciPy: centers is n x d, X is m x d,
 A is m x d and B is n x d (an array of more dimensions is the matrix of its
@@ -36,108 +42,167 @@ within about a millisecond, in the plug-ins' chunks. See doc/python.md.
 """
 from __future__ import annotations
 
-from typing import Any, Callable, Dict, Optional, Tuple
+import keyword
+from typing import Any, Callable, Dict, List, Optional, Tuple
 
 import numpy as np
 
 from . import _kernel
-from .declarations import Checked, Declaration, RefusedType, RefusedValue, read_all
-
-__all__ = ["pair", "value", "magnitude", "values", "pairs", "gram", "gradient", "info",
-           "RefusedType", "RefusedValue", "functions_by_plugin"]
+from .declarations import (Checked, Declaration, RefusedType, RefusedValue, columns_of, read_all,
+                           rows_of)
 
 _declarations: Dict[str, Declaration] = read_all()
 
 # Each function by the plug-in whose declaration it checks its arguments by.
 functions_by_plugin: Dict[str, Callable[..., Any]] = {}
 
+# The functions named before the rule (the plug-in's name without 'rbf').
+_NAMES = {"rbfeval": "value", "rbfevalpoints": "values"}
 
-def _plugin(name: str) -> Callable[[Callable[..., Any]], Callable[..., Any]]:
-    declaration = _declarations[name]
-
-    def register(function: Callable[..., Any]) -> Callable[..., Any]:
-        function.declaration = declaration  # type: ignore[attr-defined]
-        functions_by_plugin[name] = function
-        return function
-
-    return register
-
-
-def _checked(name: str, *args: Any) -> Checked:
-    return Checked(_declarations[name], args)
-
-
-@_plugin("rbfpair")
-def pair(x: Any, y: Any, sigma: Any) -> float:
-    """The kernel value of two points: x's last extent sets d (only its first
-    d values are used), and the first d values of y are the other point."""
-    c = _checked("rbfpair", x, y, sigma)
-    return _kernel.pair(c.data("x"), c.data("y"), _d(c, "x"), c.scalars["sigma"])
-
-
-@_plugin("rbfeval")
-def value(weights: Any, centers: Any, x: Any, count: Any, sigma: Any) -> float:
-    """The value at the point x of the expansion over the first
-    min(count, n) centers (rows of the n x d centers)."""
-    c = _checked("rbfeval", weights, centers, x, count, sigma)
-    return _kernel.value(c.data("weights"), c.data("centers"), _d(c, "centers"), c.terms,
-                         c.data("x"), c.scalars["sigma"])
-
-
-@_plugin("rbfmagnitude")
-def magnitude(weights: Any, centers: Any, count: Any, sigma: Any) -> float:
-    """The norm of the expansion over the first count centers in the
-    kernel's Hilbert space; a count beyond the n centers is refused."""
-    c = _checked("rbfmagnitude", weights, centers, count, sigma)
-    return _kernel.magnitude(c.data("weights"), c.data("centers"), _d(c, "centers"), c.terms,
-                             c.scalars["sigma"])
-
-
-@_plugin("rbfevalpoints")
-def values(weights: Any, centers: Any, X: Any, count: Any, sigma: Any,
-           out: Optional[np.ndarray] = None) -> np.ndarray:
-    """The expansion's values at the m rows of X (m x d): a 1-D array of m,
+_DOCS = {
+    "rbfpair": """The kernel value of two points: x's last extent sets d (only its first
+    d values are used), and the first d values of y are the other point.""",
+    "rbfeval": """The value at the point x of the expansion over the first
+    min(count, n) centers (rows of the n x d centers).""",
+    "rbfmagnitude": """The norm of the expansion over the first count centers in the
+    kernel's Hilbert space; a count beyond the n centers is refused.""",
+    "rbfevalpoints": """The expansion's values at the m rows of X (m x d): a 1-D array of m,
     each with the bits of value() at that row; written into `out` (float64,
-    shape (m,), C-contiguous) where given."""
-    c = _checked("rbfevalpoints", weights, centers, X, count, sigma)
-    m = _points(c, "X")
-    f = c.result(out, (m,), "out")
-    _kernel.values_and_gradients(c.data("weights"), c.data("centers"), _d(c, "centers"), c.terms,
-                                 c.data("X"), m, c.scalars["sigma"], f, None)
-    return f
-
-
-@_plugin("rbfgradient")
-def gradient(weights: Any, centers: Any, X: Any, count: Any, sigma: Any,
-             out: Optional[Tuple[np.ndarray, np.ndarray]] = None) -> Tuple[np.ndarray, np.ndarray]:
-    """The expansion's gradients G (m x d, row j the gradient at row j of X)
+    shape (m,), C-contiguous) where given.""",
+    "rbfgradient": """The expansion's gradients G (m x d, row j the gradient at row j of X)
     and values F (m, the bits of values()); written into out = (G, F)
-    (float64, C-contiguous) where given."""
-    c = _checked("rbfgradient", weights, centers, X, count, sigma)
-    m, d = _points(c, "X"), _d(c, "centers")
-    g_out, f_out = (None, None) if out is None else out
-    G = c.result(g_out, (m, d), "out[0]")
-    F = c.result(f_out, (m,), "out[1]")
-    if np.may_share_memory(G, F):
-        raise RefusedValue("rbfgradient", "invalidOutput", "Arguments 'out[0]' and 'out[1]' must not overlap.")
-    _kernel.values_and_gradients(c.data("weights"), c.data("centers"), d, c.terms, c.data("X"), m,
-                                 c.scalars["sigma"], F, G)
-    return G, F
-
-
-@_plugin("rbfpairs")
-def pairs(X: Any, Y: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.ndarray:
-    """The kernel values of the row pairs of X and Y (both m x d): a 1-D
+    (float64, C-contiguous) where given.""",
+    "rbfpairs": """The kernel values of the row pairs of X and Y (both m x d): a 1-D
     array of m, K[j] with the bits of pair(X[j], Y[j], sigma); written into
-    `out` (float64, shape (m,), C-contiguous) where given."""
-    c = _checked("rbfpairs", X, Y, sigma)
-    m = _points(c, "X")
-    K = c.result(out, (m,), "out")
-    _kernel.pairs(c.data("X"), c.data("Y"), _d(c, "X"), m, c.scalars["sigma"], K)
-    return K
+    `out` (float64, shape (m,), C-contiguous) where given.""",
+}
 
 
-@_plugin("rbfgram")
+def python_name(plugin: str) -> str:
+    """The function of a declared plug-in: rbfpairs is pairs."""
+    name = _NAMES.get(plugin, plugin[3:] if plugin.startswith("rbf") else plugin)
+    if not name.isidentifier() or keyword.iskeyword(name):
+        raise ValueError(f"{plugin}: '{name}' cannot name a Python function")
+    return name
+
+
+_EXTENTS = {"rows_of": rows_of, "columns_of": columns_of}
+
+
+class _Result:
+    """A declared result as laid out here: its points first, then its
+    coordinates, in C order, which is the plug-in's column-major layout
+    (G d x m is m x d, a 1 x m row (m,)); a matrix over two sets of points
+    (both extents columns_of) in F order; a 1 x 1 result a float."""
+
+    def __init__(self, output: Tuple[str, str, str, bool]):
+        _, rows, columns, _ = output
+        self.layout = "F" if rows.startswith("columns_of") and columns.startswith("columns_of") else "C"
+        ordered = (rows, columns) if self.layout == "F" else (columns, rows)
+        # Each extent kept as (function, input): rows_of(a), a's last extent
+        # (its coordinates), or columns_of(a), its points; `one` dropped.
+        self.extents = [(_EXTENTS[e.split("(")[0]], e.split("(")[1].rstrip(")"))
+                        for e in ordered if e != "one"]
+        self.scalar = not self.extents
+
+    def shape(self, c: Checked) -> Tuple[int, ...]:
+        return tuple(of(c.arrays[name]) for of, name in self.extents)
+
+
+def _results(c: Checked, declaration: Declaration, results: List[_Result],
+             out: Any) -> List[Optional[np.ndarray]]:
+    """Each result's array, `out`'s where given (checked), None for a scalar."""
+    made = [r for r in results if not r.scalar]
+    if not made:
+        return [None] * len(results)
+    several = len(made) > 1
+    given = (None,) * len(made) if out is None else (tuple(out) if several else (out,))
+    if len(given) != len(made):
+        raise ValueError(f"out must hold {len(made)} arrays; got {len(given)}")
+    arrays, k = [], 0
+    for result in results:
+        if result.scalar:
+            arrays.append(None)
+            continue
+        arrays.append(c.result(given[k], result.shape(c), f"out[{k}]" if several else "out",
+                               layouts=result.layout))
+        k += 1
+    made_arrays = [a for a in arrays if a is not None]
+    for i, a in enumerate(made_arrays):
+        for j in range(i):
+            if np.may_share_memory(a, made_arrays[j]):
+                raise RefusedValue(declaration.name, "invalidOutput",
+                                   f"Arguments 'out[{j}]' and 'out[{i}]' must not overlap.")
+    return arrays
+
+
+def _inputs(c: Checked, declaration: Declaration) -> List[Any]:
+    return [c.data(name) if kind == "array" else c.scalars[name] for name, kind in declaration.inputs]
+
+
+def _count(c: Checked) -> int:
+    return next(iter(c.count.values()), 0)
+
+
+def _call(declaration: Declaration, results: List[_Result], args: Tuple[Any, ...], out: Any) -> Any:
+    """A call of the plug-in's work: the arguments checked by its
+    declaration, its results made (or `out`'s checked), then the work."""
+    c = Checked(declaration, args)
+    arrays = _results(c, declaration, results, out)
+    scalars = _kernel.call(declaration.name, _inputs(c, declaration), _count(c), c.terms,
+                           [None if a is None else _flat(a) for a in arrays])
+    results = [s if a is None else a for s, a in zip(scalars, arrays)]
+    return results[0] if len(results) == 1 else tuple(results)
+
+
+def _function(declaration: Declaration) -> Callable[..., Any]:
+    """The plug-in's function, with its declaration's inputs as parameters
+    (and `out=None` where it has a matrix result)."""
+    name = python_name(declaration.name)
+    inputs = [n for n, _ in declaration.inputs]
+    for n in inputs:
+        if not n.isidentifier() or keyword.iskeyword(n) or n == "out":
+            raise ValueError(f"{declaration.name}: the input '{n}' cannot name a Python parameter")
+    results = [_Result(o) for o in declaration.outputs]
+    matrices = sum(1 for r in results if not r.scalar)
+    returns = "float" if not matrices else (
+        "np.ndarray" if len(declaration.outputs) == 1 else "Tuple[np.ndarray, ...]")
+    parameters = [f"{n}: Any" for n in inputs]
+    if matrices:
+        parameters.append("out: Any = None")
+    source = (f"def {name}({', '.join(parameters)}) -> {returns}:\n"
+              f"    return _call(_declaration, _outputs, ({''.join(n + ', ' for n in inputs)}), "
+              f"{'out' if matrices else 'None'})\n")
+    scope: Dict[str, Any] = {"_call": _call, "_declaration": declaration, "_outputs": results, "Any": Any,
+                             "Tuple": Tuple, "np": np}
+    exec(source, scope)
+    function = scope[name]
+    function.__doc__ = _DOCS.get(declaration.name) or _generic_doc(declaration)
+    function.__module__ = __name__
+    return _register(declaration, function)
+
+
+def _generic_doc(declaration: Declaration) -> str:
+    """From the declaration's first comment, for a plug-in without a text above."""
+    return (f"{declaration.summary or declaration.name}\n\n"
+            f"The plug-in {declaration.name}'s bits, points as rows: its d x m\n"
+            f"inputs are m x d arrays here, and its results have their points first\n"
+            f"(a 1 x m result is a 1-D array of m), written into `out` where given.\n"
+            f"Refused as the plug-in refuses (RefusedType, RefusedValue).")
+
+
+def _register(declaration: Declaration, function: Callable[..., Any]) -> Callable[..., Any]:
+    function.declaration = declaration  # type: ignore[attr-defined]
+    functions_by_plugin[declaration.name] = function
+    globals()[function.__name__] = function
+    return function
+
+
+for _declaration in _declarations.values():
+    if _declaration.name != "rbfgram":  # gram's own layouts, below
+        _function(_declaration)
+
+
 def gram(A: Any, B: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.ndarray:
     """The m x n kernel matrix of the rows of A (m x d) against those of B
     (n x d): K[i, j] has the bits of pair(A[i], B[j], sigma). gram(A, A, s)
@@ -150,19 +215,23 @@ def gram(A: Any, B: Any, sigma: Any, out: Optional[np.ndarray] = None) -> np.nda
     (a - b)^2 = (b - a)^2 (which NaN comes out of NaN operands is not
     promised, here as in the plug-ins).
     """
-    c = _checked("rbfgram", A, B, sigma)
-    m, n, d = _points(c, "A"), _points(c, "B"), _d(c, "A")
+    declaration = _declarations["rbfgram"]
+    c = Checked(declaration, (A, B, sigma))
+    m, n = columns_of(c.arrays["A"]), columns_of(c.arrays["B"])
     K = c.result(out, (m, n), "out", layouts="CF")
     a = c.data("A")
     b = a if B is A else c.data("B")
-    sigma_value = c.scalars["sigma"]
     if a.ctypes.data == b.ctypes.data and a.shape == b.shape:  # rbfgram(A, A, s)
-        _kernel.gram(a, a, d, m, m, sigma_value, True, _flat(K))
+        first, second = a, a
     elif K.flags.f_contiguous:
-        _kernel.gram(a, b, d, m, n, sigma_value, False, _flat(K))
+        first, second = a, b
     else:
-        _kernel.gram(b, a, d, n, m, sigma_value, False, _flat(K))
+        first, second = b, a
+    _kernel.call("rbfgram", [first, second, c.scalars["sigma"]], 0, 0, [_flat(K)])
     return K
+
+
+_register(_declarations["rbfgram"], gram)
 
 
 def info(d: Any = -1) -> Dict[str, str]:
@@ -177,15 +246,12 @@ def info(d: Any = -1) -> Dict[str, str]:
     return _kernel.info(n)
 
 
-def _d(c: Checked, name: str) -> int:
-    a = c.arrays[name]
-    return a.shape[-1] if a.ndim else 1
-
-
-def _points(c: Checked, name: str) -> int:
-    return int(np.prod(c.arrays[name].shape[:-1], dtype=np.int64))
-
-
 def _flat(a: np.ndarray) -> np.ndarray:
     """A contiguous result as the 1-D C-contiguous array of its memory."""
+    if a.ndim == 1:
+        return a
     return a.reshape(-1, order="F" if a.flags.f_contiguous and not a.flags.c_contiguous else "C")
+
+
+__all__ = sorted(f.__name__ for f in functions_by_plugin.values()) + [
+    "info", "RefusedType", "RefusedValue", "functions_by_plugin"]

@@ -32,6 +32,8 @@ class Declaration:
     outputs: List[Tuple[str, str, str, bool]]  # (name, rows, columns, if_asked)
     examples: Dict[str, Tuple[int, int, List[float]]]
     split: List[str]
+    summary: str = ""  # the first sentence of its leading comment
+
 
     def kind(self, name: str) -> str:
         return dict(self.inputs)[name]
@@ -39,8 +41,11 @@ class Declaration:
 
 def parse(text: str) -> Declaration:
     d = Declaration("", [], [], [], {}, [])
+    comment: List[str] = []
     for raw in text.splitlines():
         line = raw.strip()
+        if line.startswith("//") and not d.name:
+            comment.append(line[2:].strip())
         if not line or line.startswith("//"):
             continue
         match = _LINE.match(line)
@@ -59,6 +64,7 @@ def parse(text: str) -> Declaration:
             d.examples[args[0]] = (int(args[1]), int(args[2]), [float(v) for v in args[3:]])
         elif statement == "SPLIT":
             d.split = args
+    d.summary = " ".join(comment).split(". ")[0].rstrip(".") + "." if comment else ""
     return d
 
 
@@ -202,14 +208,14 @@ class Checked:
 
     def result(self, out: Any, shape: Tuple[int, ...], name: str, layouts: str = "C") -> np.ndarray:
         """`out` checked as a result of this shape (or a new array): float64,
-        writeable, contiguous as the kernel writes it ('C', or 'CF' for
+        writeable, contiguous as the kernel writes it ('C', 'F', or 'CF' for
         either), overlapping no input."""
         if len(shape) == 2 and shape[0] != 0 and shape[1] > MAX_RESULT_BYTES // 8 // shape[0]:
             raise RefusedValue(self.plugin, "tooLarge",
                                f"The result would be {shape[0]} x {shape[1]} doubles, more than the "
                                f"{MAX_RESULT_BYTES} bytes an array may take.")
         if out is None:
-            return np.empty(shape)
+            return np.empty(shape, order="F" if layouts == "F" else "C")
         plugin = self.plugin
         if not isinstance(out, np.ndarray) or out.dtype != np.float64:
             kind, cls = _class_of(out)
@@ -218,8 +224,8 @@ class Checked:
         if out.shape != tuple(shape):
             raise RefusedValue(plugin, "dimensionMismatch",
                                f"Argument '{name}' must have the shape {tuple(shape)}; got {out.shape}.")
-        contiguous = out.flags.c_contiguous or ("F" in layouts and out.flags.f_contiguous)
-        wanted = "C-contiguous" if layouts == "C" else "C- or F-contiguous"
+        contiguous = ("C" in layouts and out.flags.c_contiguous) or ("F" in layouts and out.flags.f_contiguous)
+        wanted = {"C": "C-contiguous", "F": "F-contiguous"}.get(layouts, "C- or F-contiguous")
         if not contiguous:
             raise RefusedValue(plugin, "invalidOutput", f"Argument '{name}' must be {wanted}.")
         if not out.flags.writeable:

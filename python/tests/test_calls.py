@@ -136,6 +136,30 @@ def test_out_is_written_in_place_and_checked():
         rbfkernels.gram(memory[40 * 70 - 5:40 * 70 + 40 * 5 - 5].reshape(40, 5), B, 1.3, out=overlapping)
 
 
+def test_functions_take_their_declarations_inputs():
+    """Each function's parameters are its declaration's inputs, in order,
+    and `out` where it has a matrix result."""
+    import inspect
+    for name, declaration in source_declarations().items():
+        parameters = list(inspect.signature(rbfkernels.functions_by_plugin[name]).parameters)
+        matrices = any((rows, columns) != ("one", "one") for _, rows, columns, _ in declaration.outputs)
+        assert parameters == [n for n, _ in declaration.inputs] + (["out"] if matrices else []), name
+
+
+def test_the_entry_refuses_results_of_another_size():
+    """_kernel.call writes no further than each result's declared extents:
+    an array of another size from the Python layer is its fault, refused
+    before any work."""
+    X = np.zeros((5, 2))
+    for size in (4, 6):
+        K = np.full(size, 7.0)
+        with pytest.raises(RuntimeError, match="another size"):
+            _kernel.call("rbfpairs", [X, X, 1.0], 0, 0, [K])
+        assert (K == 7.0).all()
+    with pytest.raises(ValueError, match="no gateway"):
+        _kernel.call("rbfnone", [], 0, 0, [])
+
+
 def test_inputs_in_any_layout_give_the_same_bits():
     rng = np.random.default_rng(5)
     A, B = rng.standard_normal((33, 8)), rng.standard_normal((17, 8))
