@@ -116,13 +116,10 @@ void kernel_exps(const double* args, int32_t count, double* out) {
 
 double scalar_kernel_exp(double x) { return kernel_exp(x); }
 
-void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
-                         double sigma, double* values) {
-  const std::ptrdiff_t stride = column_stride(d);
-  for (int64_t j = j0; j < j1; ++j) {
-    values[j] = gaussian_kernel(x + j * stride, y + j * stride, d, sigma);
-  }
-}
+// The plain loops of the operations of one file each (kernel/operation_<name>.inc).
+#define RBF_OPERATION_PLAIN_LOOP_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_PLAIN_LOOP_PART
 
 }  // namespace plain
 }  // namespace rbf

@@ -157,18 +157,10 @@ void expansion_gradient_at_points(const double* weights, const double* centers, 
                                      gradients, values);
 }
 
-// One path for the whole range, chosen by its pairs: a row of them is what
-// the lanes see. With the platform's exp, the pairs' lanes pay only below
-// paths::kManyCoordinates (rbf_pairs_bench: at 32 coordinates their two
-// columns' transposes took up to 1.9 times the plain loop's time); with the
-// correctly rounded exp, whose fast path runs in lanes, at every d.
-void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
-                         double sigma, double* values) {
-  if (j1 <= j0) return;
-  const bool lanes_pay = kKernelExpInLanes || d < paths::kManyCoordinates;
-  const paths::Path path =
-      lanes_pay ? paths::selected_path(d, j1 - j0, piece_size(d, j0, j1)) : RBF_PATH_OF(plain);
-  path.kernel_column_pairs(x, y, d, j0, j1, sigma, values);
-}
+// The entry points of the operations of one file each
+// (kernel/operation_<name>.inc), each choosing its path per call.
+#define RBF_OPERATION_ENTRY_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_ENTRY_PART
 
 }  // namespace rbf

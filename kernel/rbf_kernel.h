@@ -64,12 +64,6 @@ double expansion_norm(const double* weights, const double* centers, int32_t d,
 void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
                            int32_t j1, double sigma, double* k);
 
-// For j in j0..j1-1: values[j] = gaussian_kernel(x_j, y_j, d, sigma), x_j and y_j the
-// columns of x and y (column-major, d rows each) that start at element j*d, offsets
-// formed in 64 bits. Any split of 0..m into ranges gives the same bits.
-void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
-                         double sigma, double* values);
-
 // The same with b = a, each pair computed once: the rows i >= j of columns
 // j0..j1-1 are computed and copied into rows j0..j1-1 of the columns after
 // them, which (a - b)^2 = (b - a)^2 makes the same bits (a NaN's sign and
@@ -123,6 +117,12 @@ void expansion_value_at_points_terms(const double* weights, const double* center
 void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
                                         int32_t n, const double* points, int64_t p0, int64_t p1,
                                         double sigma, double* gradients, double* values);
+
+// The public declarations of the operations of one file each
+// (kernel/operation_<name>.inc), each with its order.
+#define RBF_OPERATION_PUBLIC_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_PUBLIC_PART
 
 }  // namespace rbf
 

@@ -64,6 +64,9 @@ double sigma_for(Regime regime, int32_t d, Sampler& sample) {
   return 1.0;
 }
 
+constexpr Regime kEveryRegime[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                                   Regime::kSpecialSigma};
+
 // Weights and centers of n terms in d coordinates and a point x, one value
 // in a hundred a special unless (d + n) % 3 == 0; half the time a center on
 // x, whose kernel value is exactly 1, which skips exp.
@@ -203,55 +206,6 @@ TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
               << "d=" << d << " n=" << n << " i=" << i << " sigma=" << sigma;
         }
         for (int32_t i = n; i < n + 4; ++i) ASSERT_EQ(kGuard, column[i]) << "written past n=" << n;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(entries);
-}
-
-// Kernel values of column pairs (x_j against y_j) against the reference,
-// pair by pair, computed in a random split of 0..m into ranges (cut
-// anywhere, so blocks start at every offset): every remainder of the pair
-// blocks and of the coordinates, specials in any lane, pairs of equal
-// columns (exactly 1). Nothing is written outside the ranges; the public
-// entry, over the whole range, gives the same bits.
-TEST_P(ExpansionPath, ColumnPairsMatchReferenceInAnySplit) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(5151);
-  const int32_t dimensions[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 40};
-  const int32_t counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 64, 65, 130};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  const double kGuard = -123.5;
-  NumberTally entries;
-  for (int32_t d : dimensions) {
-    for (int32_t m : counts) {
-      for (Regime regime : regimes) {
-        const double special_rate = (d + m) % 3 == 0 ? 0.0 : 0.01;
-        const std::vector<double> x = sample.values(static_cast<std::size_t>(m) * d, special_rate);
-        std::vector<double> y = sample.values(static_cast<std::size_t>(m) * d, special_rate);
-        for (int32_t j = 0; j < m; ++j) {
-          if (sample.chance(0.1)) {
-            std::copy_n(x.begin() + std::ptrdiff_t{j} * d, d, y.begin() + std::ptrdiff_t{j} * d);
-          }
-        }
-        const double sigma = sigma_for(regime, d, sample);
-        std::vector<double> values(m + 4, kGuard);
-        for (int64_t j0 = 0; j0 < m;) {
-          const int64_t j1 = std::min<int64_t>(m, j0 + sample.uniform(1, 40));
-          path.kernel_column_pairs(x.data(), y.data(), d, j0, j1, sigma, values.data());
-          j0 = j1;
-        }
-        std::vector<double> dispatched(m);
-        rbf::kernel_column_pairs(x.data(), y.data(), d, 0, m, sigma, dispatched.data());
-        for (int32_t j = 0; j < m; ++j) {
-          const std::ptrdiff_t at = std::ptrdiff_t{j} * d;
-          const double expected = reference::gaussian_kernel(x.data() + at, y.data() + at, d, sigma);
-          ASSERT_EQ(bits(entries(expected)), bits(values[j]))
-              << "d=" << d << " m=" << m << " j=" << j << " sigma=" << sigma;
-          ASSERT_EQ(bits(expected), bits(dispatched[j])) << "dispatched d=" << d << " m=" << m << " j=" << j;
-        }
-        for (int32_t j = m; j < m + 4; ++j) ASSERT_EQ(kGuard, values[j]) << "written past m=" << m;
       }
     }
   }
@@ -456,6 +410,17 @@ TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
     }
   }
 }
+
+// Every operation of its own file (kernel/operation_<name>.inc) on this
+// path, by the check that file holds: inputs sampled where blocked code goes
+// wrong, every result against the reference, bit for bit. A file without its
+// check does not compile here.
+#define RBF_OPERATION_CHECK_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_CHECK_PART
+#define RBF_OPERATION_TEST(result, name, parameters, arguments) \
+  TEST_P(ExpansionPath, name) { name##_matches_reference(GetParam().path); }
+RBF_OPERATIONS_OF_FILES(RBF_OPERATION_TEST)
 
 INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(compiled_paths()),
                          [](const testing::TestParamInfo<LanePath>& info) {
