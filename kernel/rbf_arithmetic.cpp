@@ -114,8 +114,6 @@ void kernel_exps(const double* args, int32_t count, double* out) {
   for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
 }
 
-double scalar_kernel_exp(double x) { return kernel_exp(x); }
-
 // The plain loops of the operations of one file each (kernel/operation_<name>.inc).
 #define RBF_OPERATION_PLAIN_LOOP_PART
 #include "rbf_operation_files.inc"

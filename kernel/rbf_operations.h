@@ -68,8 +68,6 @@
   /* out[i] = the kernel's exp of args[i], i < count, as this path's blocks compute it (with    \
      the correctly rounded exp, its fast path in lanes): for the tests. */                      \
   X(void, kernel_exps, (const double* args, int32_t count, double* out), (args, count, out))    \
-  /* The kernel's exp of one argument as the path calls it for the values its blocks leave. */  \
-  X(double, scalar_kernel_exp, (double x), (x))                                                 \
   RBF_OPERATIONS_OF_FILES(X)
 
 #define RBF_DECLARE_OPERATION(result, name, parameters, arguments) result name parameters;
