@@ -110,10 +110,6 @@ void gradient_terms(const double* weights, const double* centers, int32_t d, int
   *value = f;
 }
 
-void kernel_exps(const double* args, int32_t count, double* out) {
-  for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
-}
-
 // The plain loops of the operations of one file each (kernel/operation_<name>.inc).
 #define RBF_OPERATION_PLAIN_LOOP_PART
 #include "rbf_operation_files.inc"

@@ -65,9 +65,6 @@
     (const double* weights, const double* centers, int32_t d, int32_t j0, int32_t j1,           \
      const double* x, double sigma, double* sums, double* value),                               \
     (weights, centers, d, j0, j1, x, sigma, sums, value))                                       \
-  /* out[i] = the kernel's exp of args[i], i < count, as this path's blocks compute it (with    \
-     the correctly rounded exp, its fast path in lanes): for the tests. */                      \
-  X(void, kernel_exps, (const double* args, int32_t count, double* out), (args, count, out))    \
   RBF_OPERATIONS_OF_FILES(X)
 
 #define RBF_DECLARE_OPERATION(result, name, parameters, arguments) result name parameters;
