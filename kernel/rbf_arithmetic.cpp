@@ -82,16 +82,6 @@ double expansion_norm(const double* weights, const double* centers, int32_t d, i
   return std::sqrt(norm_terms(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
 }
 
-void kernel_values(const double* centers, int32_t d, int32_t n, const double* x, double sigma,
-                   double* values) {
-  const int32_t stride = column_stride(d);
-  int32_t offset = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    values[i] = gaussian_kernel(centers + offset, x, d, sigma);
-    offset += stride;
-  }
-}
-
 void gradient_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
                     int32_t j1, const double* x, double sigma, double* sums, double* value) {
   const std::ptrdiff_t stride = column_stride(d);

@@ -52,12 +52,6 @@
     (const double* weights, const double* centers, int32_t d, int32_t n, int64_t p0,           \
      int64_t p1, double sigma, double total),                                                   \
     (weights, centers, d, n, p0, p1, sigma, total))                                             \
-  /* values[i] = gaussian_kernel(center_i, x, d, sigma), i in 0..n-1: one column of a kernel    \
-     matrix. */                                                                                 \
-  X(void, kernel_values,                                                                        \
-    (const double* centers, int32_t d, int32_t n, const double* x, double sigma,               \
-     double* values),                                                                           \
-    (centers, d, n, x, sigma, values))                                                          \
   /* The gradient's sums and value over centers j0..j1-1, in center order, continuing those     \
      given: t = weights[i] * kv; *value = *value + t; and for each coordinate r, sums[r] =      \
      sums[r] + t * (c_ir - x[r]), each operation rounded (expansion_gradient_at_points). */      \

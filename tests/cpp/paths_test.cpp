@@ -176,42 +176,6 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
   }
 }
 
-// A column of kernel values against the reference, entry by entry, on the
-// same inputs as the expansions: every remainder of the blocks, specials in
-// any lane, centers equal to x. Nothing is written past the n values.
-TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(4242);
-  const int32_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 49, 64, 65};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  const double kGuard = -123.5;
-  NumberTally entries;
-  for (int32_t d = 0; d <= 40; ++d) {
-    for (int32_t n : counts) {
-      for (Regime regime : regimes) {
-        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
-        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
-        const std::vector<double> x = sample.values(d, special_rate);
-        for (int32_t i = 0; i < n; ++i) {
-          if (sample.chance(0.1)) std::copy(x.begin(), x.end(), c.begin() + std::ptrdiff_t{i} * d);
-        }
-        const double sigma = sigma_for(regime, d, sample);
-        std::vector<double> column(n + 4, kGuard);
-        path.kernel_values(c.data(), d, n, x.data(), sigma, column.data());
-        for (int32_t i = 0; i < n; ++i) {
-          ASSERT_EQ(bits(entries(reference::gaussian_kernel(c.data() + std::ptrdiff_t{i} * d,
-                                                            x.data(), d, sigma))),
-                    bits(column[i]))
-              << "d=" << d << " n=" << n << " i=" << i << " sigma=" << sigma;
-        }
-        for (int32_t i = n; i < n + 4; ++i) ASSERT_EQ(kGuard, column[i]) << "written past n=" << n;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(entries);
-}
-
 // Whole kernel matrices over this path, general and symmetric, computed in
 // random ranges of columns: every entry K(i, j) is the reference kernel of
 // A(:, i) and B(:, j) (for the symmetric form, of A(:, i) and A(:, j)).
