@@ -71,11 +71,6 @@ double norm_terms(const double* weights, const double* centers, int32_t d, int32
   });
 }
 
-double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n,
-                       const double* x, double sigma) {
-  return value_terms(weights, centers, d, 0, n, x, sigma, 0.0);
-}
-
 double expansion_norm(const double* weights, const double* centers, int32_t d, int32_t n,
                       double sigma) {
   if (n <= 0) return 0.0;

@@ -21,10 +21,6 @@ double squared_distance(const double* a, const double* b, int32_t d);
 // never one by sigma*sigma.
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma);
 
-// f = 0; for i in 0..n-1: f = f + gaussian_kernel(center_i, x) * weights[i].
-double expansion_value(const double* weights, const double* centers, int32_t d,
-                       int32_t n, const double* x, double sigma);
-
 // For j in 0..m-1: values[j] = expansion_value(weights, centers, d, n, point_j,
 // sigma), point j the column of `points` (column-major, d rows) that starts
 // at element j*d. Those offsets are formed in 64 bits, so `points` may hold

@@ -36,10 +36,6 @@
 
 // X(result, name, (parameters), (arguments)).
 #define RBF_KERNEL_OPERATIONS(X)                                                                \
-  X(double, expansion_value,                                                                    \
-    (const double* weights, const double* centers, int32_t d, int32_t n, const double* x,       \
-     double sigma),                                                                             \
-    (weights, centers, d, n, x, sigma))                                                         \
   X(double, expansion_norm,                                                                     \
     (const double* weights, const double* centers, int32_t d, int32_t n, double sigma),        \
     (weights, centers, d, n, sigma))                                                            \

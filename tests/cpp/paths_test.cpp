@@ -96,21 +96,17 @@ TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
                                  17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
   const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
                             Regime::kSpecialSigma};
-  NumberTally values, norms;
+  NumberTally norms;
   for (int32_t d = 0; d <= 40; ++d) {
     for (int32_t n : term_counts) {
       for (Regime regime : regimes) {
         const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
-        EXPECT_SAME_BITS(values(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma)),
-                         path.expansion_value(w.data(), c.data(), d, n, x.data(), sigma))
-            << "value d=" << d << " n=" << n << " sigma=" << sigma;
         EXPECT_SAME_BITS(norms(reference::expansion_norm(w.data(), c.data(), d, n, sigma)),
                          path.expansion_norm(w.data(), c.data(), d, n, sigma))
             << "norm d=" << d << " n=" << n << " sigma=" << sigma;
       }
     }
   }
-  EXPECT_MOSTLY_NUMBERS(values);
   EXPECT_MOSTLY_NUMBERS(norms);
 }
 
@@ -129,13 +125,6 @@ TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
     const std::vector<double> w = sample.values(shape.n, 0.0);
     const std::vector<double> c = sample.values(static_cast<std::size_t>(shape.n) * shape.d, 0.0);
     const std::vector<double> x = sample.values(shape.d, 0.0);
-    for (Regime regime : {Regime::kDense, Regime::kSparse}) {
-      const double sigma = sigma_for(regime, shape.d, sample);
-      EXPECT_SAME_NUMBER(
-          reference::expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma),
-          path.expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma))
-          << "value d=" << shape.d << " n=" << shape.n << " sigma=" << sigma;
-    }
     if (shape.n <= 1100) {
       const double sigma = sigma_for(Regime::kDense, shape.d, sample);
       EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
