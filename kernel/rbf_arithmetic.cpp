@@ -71,12 +71,6 @@ double norm_terms(const double* weights, const double* centers, int32_t d, int32
   });
 }
 
-double expansion_norm(const double* weights, const double* centers, int32_t d, int32_t n,
-                      double sigma) {
-  if (n <= 0) return 0.0;
-  return std::sqrt(norm_terms(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
-}
-
 void gradient_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
                     int32_t j1, const double* x, double sigma, double* sums, double* value) {
   const std::ptrdiff_t stride = column_stride(d);

@@ -43,11 +43,6 @@ Path selected_path(int32_t d, int64_t row_length, int64_t kernel_values) {
 
 }  // namespace paths
 
-double expansion_norm(const double* weights, const double* centers, int32_t d,
-                      int32_t n, double sigma) {
-  return paths::selected_path(d, n, int64_t{n} * n).expansion_norm(weights, centers, d, n, sigma);
-}
-
 namespace {
 
 // The size a piece of kernel values of d coordinates is chosen by. The

@@ -46,11 +46,6 @@ void expansion_gradient_at_points(const double* weights, const double* centers, 
                                   int32_t n, const double* points, int32_t m, double sigma,
                                   double* gradients, double* values);
 
-// sqrt(total), total = 0; for i, for j (row-major over all n*n pairs):
-// total = total + gaussian_kernel(center_i, center_j) * (weights[i]*weights[j]).
-double expansion_norm(const double* weights, const double* centers, int32_t d,
-                      int32_t n, double sigma);
-
 // Columns j0..j1-1 of the m x n kernel matrix of the columns of a (d x m)
 // against those of b (d x n): for each j, for i in 0..m-1,
 // k[i + j*m] = gaussian_kernel(a_i, b_j, d, sigma), a_i the column of a that

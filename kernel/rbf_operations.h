@@ -36,9 +36,6 @@
 
 // X(result, name, (parameters), (arguments)).
 #define RBF_KERNEL_OPERATIONS(X)                                                                \
-  X(double, expansion_norm,                                                                     \
-    (const double* weights, const double* centers, int32_t d, int32_t n, double sigma),        \
-    (weights, centers, d, n, sigma))                                                            \
   /* The range forms of rbf_kernel.h (expansion_value_terms, expansion_norm_terms). */          \
   X(double, value_terms,                                                                        \
     (const double* weights, const double* centers, int32_t d, int32_t j0, int32_t j1,           \

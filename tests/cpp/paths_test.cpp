@@ -89,51 +89,6 @@ Expansion random_expansion(Sampler& sample, int32_t d, int32_t n, Regime regime)
   return e;
 }
 
-TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(31337);
-  const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
-                                 17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  NumberTally norms;
-  for (int32_t d = 0; d <= 40; ++d) {
-    for (int32_t n : term_counts) {
-      for (Regime regime : regimes) {
-        const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
-        EXPECT_SAME_BITS(norms(reference::expansion_norm(w.data(), c.data(), d, n, sigma)),
-                         path.expansion_norm(w.data(), c.data(), d, n, sigma))
-            << "norm d=" << d << " n=" << n << " sigma=" << sigma;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(norms);
-}
-
-// Arrays too large for the caches, where the loop requests each next block
-// ahead of reading it: the requests must stop at the last column, and the
-// results stay those of the reference. No specials: over this many terms
-// one would make every result NaN, which matches any NaN.
-TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(2024);
-  struct Shape {
-    int32_t d, n;
-  };
-  const Shape shapes[] = {{1, 40003}, {2, 20001}, {3, 11007}, {33, 1013}, {40, 901}};
-  for (const Shape& shape : shapes) {
-    const std::vector<double> w = sample.values(shape.n, 0.0);
-    const std::vector<double> c = sample.values(static_cast<std::size_t>(shape.n) * shape.d, 0.0);
-    const std::vector<double> x = sample.values(shape.d, 0.0);
-    if (shape.n <= 1100) {
-      const double sigma = sigma_for(Regime::kDense, shape.d, sample);
-      EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
-                         path.expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma))
-          << "norm d=" << shape.d << " n=" << shape.n;
-    }
-  }
-}
-
 // Squared distances stepping ulp by ulp across the largest one whose kernel
 // value (sigma = 1) is still the smallest subnormal: a threshold one step
 // off gives a different sum.
