@@ -45,17 +45,6 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 
 namespace plain {
 
-double value_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
-                   int32_t j1, const double* x, double sigma, double sum) {
-  const std::ptrdiff_t stride = column_stride(d);
-  for (int32_t i = j0; i < j1; ++i) {
-    double term = gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
-    RBF_ROUNDED(term);
-    sum = sum + term;
-  }
-  return sum;
-}
-
 double norm_terms(const double* weights, const double* centers, int32_t d, int32_t n,
                   int64_t p0, int64_t p1, double sigma, double total) {
   const std::ptrdiff_t stride = column_stride(d);

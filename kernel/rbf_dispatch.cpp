@@ -59,13 +59,6 @@ int64_t piece_size(int32_t d, int64_t first, int64_t last) {
 
 }  // namespace
 
-double expansion_value_terms(const double* weights, const double* centers, int32_t d,
-                             int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
-  // The row's length is not known here: the piece's is what the lanes see.
-  return paths::selected_path(d, j1 > j0 ? j1 - j0 : 0, piece_size(d, j0, j1))
-      .value_terms(weights, centers, d, j0, j1, x, sigma, sum);
-}
-
 double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
                             int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
   return paths::selected_path(d, n, piece_size(d, p0, p1))
@@ -73,32 +66,6 @@ double expansion_norm_terms(const double* weights, const double* centers, int32_
 }
 
 double norm_from_total(double total) { return std::sqrt(total); }
-
-// The path is chosen once for each piece; every point then runs the same
-// center-lane loop that rbfeval's single point runs, so each value has its
-// bits.
-void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                     int32_t n, const double* points, int64_t p0, int64_t p1,
-                                     double sigma, double* values) {
-  const paths::Path path = paths::selected_path(d, n, piece_size(d, p0, p1));
-  const std::ptrdiff_t stride = d > 0 ? d : 0;
-  over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
-    const double start = i0 == 0 ? 0.0 : values[j];
-    values[j] = path.value_terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
-    return 0.0;
-  });
-}
-
-void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
-                               int32_t n, const double* points, int32_t m, double sigma,
-                               double* values) {
-  if (n <= 0) {
-    for (int32_t j = 0; j < m; ++j) values[j] = 0.0;
-    return;
-  }
-  expansion_value_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
-                                  values);
-}
 
 // As for the values: one path per piece, and each point runs the center-lane
 // loop over its own sums. The sums wait in the point's gradient column until

@@ -21,15 +21,6 @@ double squared_distance(const double* a, const double* b, int32_t d);
 // never one by sigma*sigma.
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma);
 
-// For j in 0..m-1: values[j] = expansion_value(weights, centers, d, n, point_j,
-// sigma), point j the column of `points` (column-major, d rows) that starts
-// at element j*d. Those offsets are formed in 64 bits, so `points` may hold
-// 2^31 elements or more. With n <= 0 every value is +0 and `points` is not
-// read.
-void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
-                               int32_t n, const double* points, int32_t m, double sigma,
-                               double* values);
-
 // The gradients and values of f(x) = sum_i w_i k(c_i, x) at the m columns of
 // `points` (column-major, d rows; offsets formed in 64 bits). For each point
 // x (column j), for i in 0..n-1, in center order:
@@ -78,11 +69,6 @@ void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, 
 // as the whole loop does, so pieces taken in order, each starting from the
 // result of the one before, give the whole call's bits wherever they are cut.
 
-// sum + the terms of centers j0..j1-1, in center order:
-// expansion_value(w, c, d, n, x, s) == expansion_value_terms(w, c, d, 0, n, x, s, 0.0).
-double expansion_value_terms(const double* weights, const double* centers, int32_t d,
-                             int32_t j0, int32_t j1, const double* x, double sigma, double sum);
-
 // total + the terms of pairs p0..p1-1 of the n*n, in the norm's row-major
 // order (pair p is (p / n, p % n)):
 // expansion_norm(w, c, d, n, s) ==
@@ -90,15 +76,6 @@ double expansion_value_terms(const double* weights, const double* centers, int32
 double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
                             int32_t n, int64_t p0, int64_t p1, double sigma, double total);
 double norm_from_total(double total);  // sqrt(total)
-
-// The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i, of
-// expansion_value_at_points: values[j] continues from its earlier pieces, and
-// the pair (j, 0) starts it from +0. Over 0..m*n this is
-// expansion_value_at_points for n >= 1; with n <= 0 there are no pairs and
-// nothing is written.
-void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                     int32_t n, const double* points, int64_t p0, int64_t p1,
-                                     double sigma, double* values);
 
 // The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i,
 // of expansion_gradient_at_points: the pair (j, 0) starts point j's sums

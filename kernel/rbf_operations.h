@@ -36,11 +36,7 @@
 
 // X(result, name, (parameters), (arguments)).
 #define RBF_KERNEL_OPERATIONS(X)                                                                \
-  /* The range forms of rbf_kernel.h (expansion_value_terms, expansion_norm_terms). */          \
-  X(double, value_terms,                                                                        \
-    (const double* weights, const double* centers, int32_t d, int32_t j0, int32_t j1,           \
-     const double* x, double sigma, double sum),                                                \
-    (weights, centers, d, j0, j1, x, sigma, sum))                                               \
+  /* The range form of rbf_kernel.h's expansion_norm_terms. */                                  \
   X(double, norm_terms,                                                                         \
     (const double* weights, const double* centers, int32_t d, int32_t n, int64_t p0,           \
      int64_t p1, double sigma, double total),                                                   \

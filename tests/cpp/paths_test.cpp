@@ -195,45 +195,24 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   }
 }
 
-// A call cut into pieces of any size, each continuing the running sum of the
+// A norm cut into pieces of any size, each continuing the running sum of the
 // one before (as the gateways do between their interrupt checks), has the
-// whole call's bits: chunks of 1, 2, 7, n - 1 and n terms, and for the norm
-// also pieces that cross rows. A chunking that restarts the sum at each
-// piece and adds the pieces' sums must differ here, or these inputs could
-// not tell the two apart.
+// whole call's bits: chunks of 1, 2, 7, n - 1, n and n + 1 pairs, pieces that
+// cross rows.
 TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
   const rbf::paths::Path path = GetParam().path;
   Sampler sample(4242);
-  NumberTally values, norms;
-  long restarts = 0, restarts_that_differ = 0;
+  NumberTally norms;
   for (int32_t d : {1, 2, 3, 5, 8, 9, 17}) {
     for (int32_t n : {1, 2, 3, 7, 15, 16, 17, 33, 70}) {
       const std::vector<double> w = sample.values(n, 0.01);
       const std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, 0.01);
-      const std::vector<double> x = sample.values(d, 0.01);
       const double sigma = sigma_for(Regime::kDense, d, sample);
-      const double whole_value =
-          reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma);
       const double whole_norm = reference::expansion_norm(w.data(), c.data(), d, n, sigma);
       const int64_t pairs = int64_t{n} * n;
       for (int64_t chunk : {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{n} - 1, int64_t{n},
                             int64_t{n} + 1, pairs - 1}) {
         if (chunk < 1) continue;
-        if (chunk <= n) {
-          double sum = 0.0, restarted = 0.0;
-          for (int32_t j0 = 0; j0 < n; j0 += static_cast<int32_t>(chunk)) {
-            const int32_t j1 = n - j0 > chunk ? j0 + static_cast<int32_t>(chunk) : n;
-            sum = path.value_terms(w.data(), c.data(), d, j0, j1, x.data(), sigma, sum);
-            restarted = restarted +
-                        path.value_terms(w.data(), c.data(), d, j0, j1, x.data(), sigma, 0.0);
-          }
-          EXPECT_SAME_BITS(values(whole_value), sum) << "value d=" << d << " n=" << n
-                                                      << " chunk=" << chunk;
-          if (chunk > 1 && chunk < n && !std::isnan(whole_value)) {
-            ++restarts;
-            restarts_that_differ += bits(restarted) != bits(whole_value);
-          }
-        }
         double total = 0.0;
         for (int64_t p0 = 0; p0 < pairs; p0 += chunk) {
           const int64_t p1 = pairs - p0 > chunk ? p0 + chunk : pairs;
@@ -244,10 +223,7 @@ TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
       }
     }
   }
-  EXPECT_MOSTLY_NUMBERS(values);
   EXPECT_MOSTLY_NUMBERS(norms);
-  EXPECT_GT(4 * restarts_that_differ, restarts)
-      << restarts_that_differ << " of " << restarts << " restarted chunkings differ";
 }
 
 // The gradient's sums and value over this path, whole and in pieces that
