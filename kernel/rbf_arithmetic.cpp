@@ -45,21 +45,6 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 
 namespace plain {
 
-double norm_terms(const double* weights, const double* centers, int32_t d, int32_t n,
-                  int64_t p0, int64_t p1, double sigma, double total) {
-  const std::ptrdiff_t stride = column_stride(d);
-  return over_rows_of_pairs(n, p0, p1, total, [=](double t, int32_t i, int32_t j0, int32_t j1) {
-    const double wi = weights[i];
-    for (int32_t j = j0; j < j1; ++j) {
-      const double kv = gaussian_kernel(centers + i * stride, centers + j * stride, d, sigma);
-      double term = kv * (wi * weights[j]);
-      RBF_ROUNDED(term);
-      t = t + term;
-    }
-    return t;
-  });
-}
-
 void gradient_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
                     int32_t j1, const double* x, double sigma, double* sums, double* value) {
   const std::ptrdiff_t stride = column_stride(d);

@@ -59,14 +59,6 @@ int64_t piece_size(int32_t d, int64_t first, int64_t last) {
 
 }  // namespace
 
-double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
-                            int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
-  return paths::selected_path(d, n, piece_size(d, p0, p1))
-      .norm_terms(weights, centers, d, n, p0, p1, sigma, total);
-}
-
-double norm_from_total(double total) { return std::sqrt(total); }
-
 // As for the values: one path per piece, and each point runs the center-lane
 // loop over its own sums. The sums wait in the point's gradient column until
 // its last center, then become the gradient.

@@ -69,14 +69,6 @@ void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, 
 // as the whole loop does, so pieces taken in order, each starting from the
 // result of the one before, give the whole call's bits wherever they are cut.
 
-// total + the terms of pairs p0..p1-1 of the n*n, in the norm's row-major
-// order (pair p is (p / n, p % n)):
-// expansion_norm(w, c, d, n, s) ==
-//   norm_from_total(expansion_norm_terms(w, c, d, n, 0, n*n, s, 0.0)) for n >= 1.
-double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
-                            int32_t n, int64_t p0, int64_t p1, double sigma, double total);
-double norm_from_total(double total);  // sqrt(total)
-
 // The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i,
 // of expansion_gradient_at_points: the pair (j, 0) starts point j's sums
 // (held in gradients[j*d..]) and value from +0, later pairs continue them,

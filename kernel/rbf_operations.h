@@ -36,11 +36,6 @@
 
 // X(result, name, (parameters), (arguments)).
 #define RBF_KERNEL_OPERATIONS(X)                                                                \
-  /* The range form of rbf_kernel.h's expansion_norm_terms. */                                  \
-  X(double, norm_terms,                                                                         \
-    (const double* weights, const double* centers, int32_t d, int32_t n, int64_t p0,           \
-     int64_t p1, double sigma, double total),                                                   \
-    (weights, centers, d, n, p0, p1, sigma, total))                                             \
   /* The gradient's sums and value over centers j0..j1-1, in center order, continuing those     \
      given: t = weights[i] * kv; *value = *value + t; and for each coordinate r, sums[r] =      \
      sums[r] + t * (c_ir - x[r]), each operation rounded (expansion_gradient_at_points). */      \

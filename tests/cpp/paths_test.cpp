@@ -195,37 +195,6 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   }
 }
 
-// A norm cut into pieces of any size, each continuing the running sum of the
-// one before (as the gateways do between their interrupt checks), has the
-// whole call's bits: chunks of 1, 2, 7, n - 1, n and n + 1 pairs, pieces that
-// cross rows.
-TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(4242);
-  NumberTally norms;
-  for (int32_t d : {1, 2, 3, 5, 8, 9, 17}) {
-    for (int32_t n : {1, 2, 3, 7, 15, 16, 17, 33, 70}) {
-      const std::vector<double> w = sample.values(n, 0.01);
-      const std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, 0.01);
-      const double sigma = sigma_for(Regime::kDense, d, sample);
-      const double whole_norm = reference::expansion_norm(w.data(), c.data(), d, n, sigma);
-      const int64_t pairs = int64_t{n} * n;
-      for (int64_t chunk : {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{n} - 1, int64_t{n},
-                            int64_t{n} + 1, pairs - 1}) {
-        if (chunk < 1) continue;
-        double total = 0.0;
-        for (int64_t p0 = 0; p0 < pairs; p0 += chunk) {
-          const int64_t p1 = pairs - p0 > chunk ? p0 + chunk : pairs;
-          total = path.norm_terms(w.data(), c.data(), d, n, p0, p1, sigma, total);
-        }
-        EXPECT_SAME_BITS(norms(whole_norm), std::sqrt(total)) << "norm d=" << d << " n=" << n
-                                                              << " chunk=" << chunk;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(norms);
-}
-
 // The gradient's sums and value over this path, whole and in pieces that
 // continue them, against the reference loop, each coordinate's sum bit for
 // bit: every remainder of the coordinate and center blocks, specials in any
