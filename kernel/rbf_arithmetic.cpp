@@ -45,24 +45,6 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 
 namespace plain {
 
-void gradient_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
-                    int32_t j1, const double* x, double sigma, double* sums, double* value) {
-  const std::ptrdiff_t stride = column_stride(d);
-  double f = *value;
-  for (int32_t i = j0; i < j1; ++i) {
-    const double* c = centers + i * stride;
-    double t = weights[i] * gaussian_kernel(c, x, d, sigma);
-    RBF_ROUNDED(t);
-    f = f + t;
-    for (int32_t r = 0; r < d; ++r) {
-      double term = t * (c[r] - x[r]);
-      RBF_ROUNDED(term);
-      sums[r] = sums[r] + term;
-    }
-  }
-  *value = f;
-}
-
 // The plain loops of the operations of one file each (kernel/operation_<name>.inc).
 #define RBF_OPERATION_PLAIN_LOOP_PART
 #include "rbf_operation_files.inc"

@@ -59,53 +59,6 @@ int64_t piece_size(int32_t d, int64_t first, int64_t last) {
 
 }  // namespace
 
-// As for the values: one path per piece, and each point runs the center-lane
-// loop over its own sums. The sums wait in the point's gradient column until
-// its last center, then become the gradient.
-void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                        int32_t n, const double* points, int64_t p0, int64_t p1,
-                                        double sigma, double* gradients, double* values) {
-  const paths::Path path = paths::selected_path(d, n, piece_size(d, p0, p1));
-  const std::ptrdiff_t stride = d > 0 ? d : 0;
-  over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
-    double* sums = gradients + j * stride;
-    // Without values, each piece's value goes unused: the gradient never reads it.
-    double unused = 0.0;
-    double* value = values != nullptr ? values + j : &unused;
-    if (i0 == 0) {
-      for (std::ptrdiff_t r = 0; r < stride; ++r) sums[r] = 0.0;
-      *value = 0.0;
-    }
-    path.gradient_terms(weights, centers, d, i0, i1, points + j * stride, sigma, sums, value);
-    if (i1 == n) {
-      for (std::ptrdiff_t r = 0; r < stride; ++r) {
-        double divisor = sigma;
-        RBF_OWN_DIVISOR(divisor);
-        double g = sums[r] / divisor;
-        divisor = sigma;
-        RBF_OWN_DIVISOR(divisor);
-        g = g / divisor;
-        RBF_ROUNDED(g);
-        sums[r] = 2.0 * g;
-      }
-    }
-    return 0.0;
-  });
-}
-
-void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
-                                  int32_t n, const double* points, int32_t m, double sigma,
-                                  double* gradients, double* values) {
-  if (n <= 0) {
-    const int64_t entries = int64_t{m} * (d > 0 ? d : 0);
-    for (int64_t e = 0; e < entries; ++e) gradients[e] = 0.0;
-    for (int32_t j = 0; values != nullptr && j < m; ++j) values[j] = 0.0;
-    return;
-  }
-  expansion_gradient_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
-                                     gradients, values);
-}
-
 // The entry points of the operations of one file each
 // (kernel/operation_<name>.inc), each choosing its path per call.
 #define RBF_OPERATION_ENTRY_PART

@@ -21,22 +21,6 @@ double squared_distance(const double* a, const double* b, int32_t d);
 // never one by sigma*sigma.
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma);
 
-// The gradients and values of f(x) = sum_i w_i k(c_i, x) at the m columns of
-// `points` (column-major, d rows; offsets formed in 64 bits). For each point
-// x (column j), for i in 0..n-1, in center order:
-//   k_i = gaussian_kernel(center_i, x, d, sigma);
-//   t_i = weights[i] * k_i;
-//   values[j] = values[j] + t_i                        (from +0);
-//   s_r = s_r + t_i * (c_ir - x_r), for each r in 0..d-1 (from +0),
-// each difference, product and sum rounded; then
-//   gradients[r + j*d] = 2 * ((s_r / sigma) / sigma).
-// So values[j] has expansion_value's bits. `values` may be nullptr: then the
-// gradients alone are written, with the same bits. With n <= 0 every
-// gradient and value is +0 and `points` is not read.
-void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
-                                  int32_t n, const double* points, int32_t m, double sigma,
-                                  double* gradients, double* values);
-
 // Columns j0..j1-1 of the m x n kernel matrix of the columns of a (d x m)
 // against those of b (d x n): for each j, for i in 0..m-1,
 // k[i + j*m] = gaussian_kernel(a_i, b_j, d, sigma), a_i the column of a that
@@ -68,15 +52,6 @@ void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, 
 // checks for an interrupt between them). Each continues a running sum exactly
 // as the whole loop does, so pieces taken in order, each starting from the
 // result of the one before, give the whole call's bits wherever they are cut.
-
-// The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i,
-// of expansion_gradient_at_points: the pair (j, 0) starts point j's sums
-// (held in gradients[j*d..]) and value from +0, later pairs continue them,
-// and the pair (j, n-1) turns the sums into the gradient. Over 0..m*n this
-// is expansion_gradient_at_points for n >= 1; with n <= 0 nothing is written.
-void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                        int32_t n, const double* points, int64_t p0, int64_t p1,
-                                        double sigma, double* gradients, double* values);
 
 // The public declarations of the operations of one file each
 // (kernel/operation_<name>.inc), each with its order.

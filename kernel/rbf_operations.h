@@ -23,8 +23,9 @@
 //   RBF_OPERATION_CHECK_PART      void <name>_matches_reference(const Path&): every
 //                                 path against the reference on random inputs, bit
 //                                 for bit (tests/cpp/paths_test.cpp runs it on each)
-// operation_kernel_column_pairs.inc is one. The operations below, in the
-// list's older form, are spread over those files by hand.
+// operation_kernel_column_pairs.inc is a short example. Nothing else lists an
+// operation: the list below, the public header, every lane set and the path
+// tests take each from its file.
 #ifndef RBF_OPERATIONS_H
 #define RBF_OPERATIONS_H
 
@@ -34,16 +35,8 @@
 #include "rbf_operation_files.inc"
 #undef RBF_OPERATION_SIGNATURE_PART
 
-// X(result, name, (parameters), (arguments)).
-#define RBF_KERNEL_OPERATIONS(X)                                                                \
-  /* The gradient's sums and value over centers j0..j1-1, in center order, continuing those     \
-     given: t = weights[i] * kv; *value = *value + t; and for each coordinate r, sums[r] =      \
-     sums[r] + t * (c_ir - x[r]), each operation rounded (expansion_gradient_at_points). */      \
-  X(void, gradient_terms,                                                                       \
-    (const double* weights, const double* centers, int32_t d, int32_t j0, int32_t j1,           \
-     const double* x, double sigma, double* sums, double* value),                               \
-    (weights, centers, d, j0, j1, x, sigma, sums, value))                                       \
-  RBF_OPERATIONS_OF_FILES(X)
+// X(result, name, (parameters), (arguments)) for each operation.
+#define RBF_KERNEL_OPERATIONS(X) RBF_OPERATIONS_OF_FILES(X)
 
 #define RBF_DECLARE_OPERATION(result, name, parameters, arguments) result name parameters;
 

@@ -195,57 +195,6 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   }
 }
 
-// The gradient's sums and value over this path, whole and in pieces that
-// continue them, against the reference loop, each coordinate's sum bit for
-// bit: every remainder of the coordinate and center blocks, specials in any
-// lane, centers on x, every regime of sigma; every count of vectors of
-// coordinates that the path holds in registers at a time, in the first
-// coordinates and in the next, and the first coordinate after those.
-TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(8086);
-  const int32_t term_counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 49, 64, 65};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  const int32_t most_coordinates =
-      std::max(20, 2 * rbf::paths::kGradientRegisterVectors * path.width + 1);
-  NumberTally sums_tally, values;
-  for (int32_t d = 0; d <= most_coordinates; ++d) {
-    for (int32_t n : term_counts) {
-      for (Regime regime : regimes) {
-        const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
-        // Sums that start from a value of their own, as a later piece's do.
-        const double start_value = sample.normal();
-        const std::vector<double> start = sample.values(d, 0.0);
-        std::vector<double> want(start), got(start);
-        // Guards after the d sums, a vector of the widest lanes: nothing may
-        // be written past them.
-        const double kGuard = -123.5;
-        got.resize(start.size() + 8, kGuard);
-        double want_value = start_value, got_value = start_value;
-        reference::gradient_terms(w.data(), c.data(), d, 0, n, x.data(), sigma, want.data(),
-                                  &want_value);
-        const int32_t cut = n > 0 ? sample.uniform(0, n) : 0;
-        path.gradient_terms(w.data(), c.data(), d, 0, cut, x.data(), sigma, got.data(),
-                            &got_value);
-        path.gradient_terms(w.data(), c.data(), d, cut, n, x.data(), sigma, got.data(),
-                            &got_value);
-        EXPECT_SAME_BITS(values(want_value), got_value)
-            << "value d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
-        for (int32_t r = 0; r < d; ++r) {
-          ASSERT_EQ(bits(sums_tally(want[r])), bits(got[r]))
-              << "sum " << r << " d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
-        }
-        for (std::size_t g = start.size(); g < got.size(); ++g) {
-          ASSERT_EQ(kGuard, got[g]) << "written past the d sums, d=" << d << " n=" << n;
-        }
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(sums_tally);
-  EXPECT_MOSTLY_NUMBERS(values);
-}
-
 // Empty and reversed pieces add nothing.
 TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
   const rbf::paths::Path path = GetParam().path;
