@@ -23,9 +23,8 @@
 //   RBF_OPERATION_CHECK_PART      void <name>_matches_reference(const Path&): every
 //                                 path against the reference on random inputs, bit
 //                                 for bit (tests/cpp/paths_test.cpp runs it on each)
-// operation_kernel_column_pairs.inc is a short example. Nothing else lists an
-// operation: the list below, the public header, every lane set and the path
-// tests take each from its file.
+// Nothing else lists an operation: the list below, the public header, every
+// lane set and the path tests take each from its file.
 #ifndef RBF_OPERATIONS_H
 #define RBF_OPERATIONS_H
 
