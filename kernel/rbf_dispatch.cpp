@@ -1,5 +1,6 @@
 // The top floor: the one list of lane paths, the choice among them per call,
-// and rbf_kernel.h's expansions, which take that choice.
+// and the entry points of rbf_kernel.h, which take that choice: those of each
+// operation from its file (kernel/operation_<name>.inc).
 #include "rbf_compiler.h"
 
 #include <cmath>
