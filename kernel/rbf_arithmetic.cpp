@@ -45,84 +45,10 @@ double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma
 
 namespace plain {
 
-double value_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
-                   int32_t j1, const double* x, double sigma, double sum) {
-  const std::ptrdiff_t stride = column_stride(d);
-  for (int32_t i = j0; i < j1; ++i) {
-    double term = gaussian_kernel(centers + i * stride, x, d, sigma) * weights[i];
-    RBF_ROUNDED(term);
-    sum = sum + term;
-  }
-  return sum;
-}
-
-double norm_terms(const double* weights, const double* centers, int32_t d, int32_t n,
-                  int64_t p0, int64_t p1, double sigma, double total) {
-  const std::ptrdiff_t stride = column_stride(d);
-  return over_rows_of_pairs(n, p0, p1, total, [=](double t, int32_t i, int32_t j0, int32_t j1) {
-    const double wi = weights[i];
-    for (int32_t j = j0; j < j1; ++j) {
-      const double kv = gaussian_kernel(centers + i * stride, centers + j * stride, d, sigma);
-      double term = kv * (wi * weights[j]);
-      RBF_ROUNDED(term);
-      t = t + term;
-    }
-    return t;
-  });
-}
-
-double expansion_value(const double* weights, const double* centers, int32_t d, int32_t n,
-                       const double* x, double sigma) {
-  return value_terms(weights, centers, d, 0, n, x, sigma, 0.0);
-}
-
-double expansion_norm(const double* weights, const double* centers, int32_t d, int32_t n,
-                      double sigma) {
-  if (n <= 0) return 0.0;
-  return std::sqrt(norm_terms(weights, centers, d, n, 0, int64_t{n} * n, sigma, 0.0));
-}
-
-void kernel_values(const double* centers, int32_t d, int32_t n, const double* x, double sigma,
-                   double* values) {
-  const int32_t stride = column_stride(d);
-  int32_t offset = 0;
-  for (int32_t i = 0; i < n; ++i) {
-    values[i] = gaussian_kernel(centers + offset, x, d, sigma);
-    offset += stride;
-  }
-}
-
-void gradient_terms(const double* weights, const double* centers, int32_t d, int32_t j0,
-                    int32_t j1, const double* x, double sigma, double* sums, double* value) {
-  const std::ptrdiff_t stride = column_stride(d);
-  double f = *value;
-  for (int32_t i = j0; i < j1; ++i) {
-    const double* c = centers + i * stride;
-    double t = weights[i] * gaussian_kernel(c, x, d, sigma);
-    RBF_ROUNDED(t);
-    f = f + t;
-    for (int32_t r = 0; r < d; ++r) {
-      double term = t * (c[r] - x[r]);
-      RBF_ROUNDED(term);
-      sums[r] = sums[r] + term;
-    }
-  }
-  *value = f;
-}
-
-void kernel_exps(const double* args, int32_t count, double* out) {
-  for (int32_t i = 0; i < count; ++i) out[i] = kernel_exp(args[i]);
-}
-
-double scalar_kernel_exp(double x) { return kernel_exp(x); }
-
-void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
-                         double sigma, double* values) {
-  const std::ptrdiff_t stride = column_stride(d);
-  for (int64_t j = j0; j < j1; ++j) {
-    values[j] = gaussian_kernel(x + j * stride, y + j * stride, d, sigma);
-  }
-}
+// The plain loops of the operations of one file each (kernel/operation_<name>.inc).
+#define RBF_OPERATION_PLAIN_LOOP_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_PLAIN_LOOP_PART
 
 }  // namespace plain
 }  // namespace rbf

@@ -1,5 +1,6 @@
 // The top floor: the one list of lane paths, the choice among them per call,
-// and rbf_kernel.h's expansions, which take that choice.
+// and the entry points of rbf_kernel.h, which take that choice: those of each
+// operation from its file (kernel/operation_<name>.inc).
 #include "rbf_compiler.h"
 
 #include <cmath>
@@ -43,16 +44,6 @@ Path selected_path(int32_t d, int64_t row_length, int64_t kernel_values) {
 
 }  // namespace paths
 
-double expansion_value(const double* weights, const double* centers, int32_t d,
-                       int32_t n, const double* x, double sigma) {
-  return paths::selected_path(d, n, n).expansion_value(weights, centers, d, n, x, sigma);
-}
-
-double expansion_norm(const double* weights, const double* centers, int32_t d,
-                      int32_t n, double sigma) {
-  return paths::selected_path(d, n, int64_t{n} * n).expansion_norm(weights, centers, d, n, sigma);
-}
-
 namespace {
 
 // The size a piece of kernel values of d coordinates is chosen by. The
@@ -69,106 +60,10 @@ int64_t piece_size(int32_t d, int64_t first, int64_t last) {
 
 }  // namespace
 
-double expansion_value_terms(const double* weights, const double* centers, int32_t d,
-                             int32_t j0, int32_t j1, const double* x, double sigma, double sum) {
-  // The row's length is not known here: the piece's is what the lanes see.
-  return paths::selected_path(d, j1 > j0 ? j1 - j0 : 0, piece_size(d, j0, j1))
-      .value_terms(weights, centers, d, j0, j1, x, sigma, sum);
-}
-
-double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
-                            int32_t n, int64_t p0, int64_t p1, double sigma, double total) {
-  return paths::selected_path(d, n, piece_size(d, p0, p1))
-      .norm_terms(weights, centers, d, n, p0, p1, sigma, total);
-}
-
-double norm_from_total(double total) { return std::sqrt(total); }
-
-// The path is chosen once for each piece; every point then runs the same
-// center-lane loop that rbfeval's single point runs, so each value has its
-// bits.
-void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                     int32_t n, const double* points, int64_t p0, int64_t p1,
-                                     double sigma, double* values) {
-  const paths::Path path = paths::selected_path(d, n, piece_size(d, p0, p1));
-  const std::ptrdiff_t stride = d > 0 ? d : 0;
-  over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
-    const double start = i0 == 0 ? 0.0 : values[j];
-    values[j] = path.value_terms(weights, centers, d, i0, i1, points + j * stride, sigma, start);
-    return 0.0;
-  });
-}
-
-void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
-                               int32_t n, const double* points, int32_t m, double sigma,
-                               double* values) {
-  if (n <= 0) {
-    for (int32_t j = 0; j < m; ++j) values[j] = 0.0;
-    return;
-  }
-  expansion_value_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
-                                  values);
-}
-
-// As for the values: one path per piece, and each point runs the center-lane
-// loop over its own sums. The sums wait in the point's gradient column until
-// its last center, then become the gradient.
-void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                        int32_t n, const double* points, int64_t p0, int64_t p1,
-                                        double sigma, double* gradients, double* values) {
-  const paths::Path path = paths::selected_path(d, n, piece_size(d, p0, p1));
-  const std::ptrdiff_t stride = d > 0 ? d : 0;
-  over_rows_of_pairs(n, p0, p1, 0.0, [=](double, int32_t j, int32_t i0, int32_t i1) {
-    double* sums = gradients + j * stride;
-    // Without values, each piece's value goes unused: the gradient never reads it.
-    double unused = 0.0;
-    double* value = values != nullptr ? values + j : &unused;
-    if (i0 == 0) {
-      for (std::ptrdiff_t r = 0; r < stride; ++r) sums[r] = 0.0;
-      *value = 0.0;
-    }
-    path.gradient_terms(weights, centers, d, i0, i1, points + j * stride, sigma, sums, value);
-    if (i1 == n) {
-      for (std::ptrdiff_t r = 0; r < stride; ++r) {
-        double divisor = sigma;
-        RBF_OWN_DIVISOR(divisor);
-        double g = sums[r] / divisor;
-        divisor = sigma;
-        RBF_OWN_DIVISOR(divisor);
-        g = g / divisor;
-        RBF_ROUNDED(g);
-        sums[r] = 2.0 * g;
-      }
-    }
-    return 0.0;
-  });
-}
-
-void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
-                                  int32_t n, const double* points, int32_t m, double sigma,
-                                  double* gradients, double* values) {
-  if (n <= 0) {
-    const int64_t entries = int64_t{m} * (d > 0 ? d : 0);
-    for (int64_t e = 0; e < entries; ++e) gradients[e] = 0.0;
-    for (int32_t j = 0; values != nullptr && j < m; ++j) values[j] = 0.0;
-    return;
-  }
-  expansion_gradient_at_points_terms(weights, centers, d, n, points, 0, int64_t{m} * n, sigma,
-                                     gradients, values);
-}
-
-// One path for the whole range, chosen by its pairs: a row of them is what
-// the lanes see. With the platform's exp, the pairs' lanes pay only below
-// paths::kManyCoordinates (rbf_pairs_bench: at 32 coordinates their two
-// columns' transposes took up to 1.9 times the plain loop's time); with the
-// correctly rounded exp, whose fast path runs in lanes, at every d.
-void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
-                         double sigma, double* values) {
-  if (j1 <= j0) return;
-  const bool lanes_pay = kKernelExpInLanes || d < paths::kManyCoordinates;
-  const paths::Path path =
-      lanes_pay ? paths::selected_path(d, j1 - j0, piece_size(d, j0, j1)) : RBF_PATH_OF(plain);
-  path.kernel_column_pairs(x, y, d, j0, j1, sigma, values);
-}
+// The entry points of the operations of one file each
+// (kernel/operation_<name>.inc), each choosing its path per call.
+#define RBF_OPERATION_ENTRY_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_ENTRY_PART
 
 }  // namespace rbf

@@ -21,40 +21,6 @@ double squared_distance(const double* a, const double* b, int32_t d);
 // never one by sigma*sigma.
 double gaussian_kernel(const double* a, const double* b, int32_t d, double sigma);
 
-// f = 0; for i in 0..n-1: f = f + gaussian_kernel(center_i, x) * weights[i].
-double expansion_value(const double* weights, const double* centers, int32_t d,
-                       int32_t n, const double* x, double sigma);
-
-// For j in 0..m-1: values[j] = expansion_value(weights, centers, d, n, point_j,
-// sigma), point j the column of `points` (column-major, d rows) that starts
-// at element j*d. Those offsets are formed in 64 bits, so `points` may hold
-// 2^31 elements or more. With n <= 0 every value is +0 and `points` is not
-// read.
-void expansion_value_at_points(const double* weights, const double* centers, int32_t d,
-                               int32_t n, const double* points, int32_t m, double sigma,
-                               double* values);
-
-// The gradients and values of f(x) = sum_i w_i k(c_i, x) at the m columns of
-// `points` (column-major, d rows; offsets formed in 64 bits). For each point
-// x (column j), for i in 0..n-1, in center order:
-//   k_i = gaussian_kernel(center_i, x, d, sigma);
-//   t_i = weights[i] * k_i;
-//   values[j] = values[j] + t_i                        (from +0);
-//   s_r = s_r + t_i * (c_ir - x_r), for each r in 0..d-1 (from +0),
-// each difference, product and sum rounded; then
-//   gradients[r + j*d] = 2 * ((s_r / sigma) / sigma).
-// So values[j] has expansion_value's bits. `values` may be nullptr: then the
-// gradients alone are written, with the same bits. With n <= 0 every
-// gradient and value is +0 and `points` is not read.
-void expansion_gradient_at_points(const double* weights, const double* centers, int32_t d,
-                                  int32_t n, const double* points, int32_t m, double sigma,
-                                  double* gradients, double* values);
-
-// sqrt(total), total = 0; for i, for j (row-major over all n*n pairs):
-// total = total + gaussian_kernel(center_i, center_j) * (weights[i]*weights[j]).
-double expansion_norm(const double* weights, const double* centers, int32_t d,
-                      int32_t n, double sigma);
-
 // Columns j0..j1-1 of the m x n kernel matrix of the columns of a (d x m)
 // against those of b (d x n): for each j, for i in 0..m-1,
 // k[i + j*m] = gaussian_kernel(a_i, b_j, d, sigma), a_i the column of a that
@@ -63,12 +29,6 @@ double expansion_norm(const double* weights, const double* centers, int32_t d,
 // split of its columns into ranges.
 void kernel_matrix_columns(const double* a, int32_t d, int32_t m, const double* b, int32_t j0,
                            int32_t j1, double sigma, double* k);
-
-// For j in j0..j1-1: values[j] = gaussian_kernel(x_j, y_j, d, sigma), x_j and y_j the
-// columns of x and y (column-major, d rows each) that start at element j*d, offsets
-// formed in 64 bits. Any split of 0..m into ranges gives the same bits.
-void kernel_column_pairs(const double* x, const double* y, int32_t d, int64_t j0, int64_t j1,
-                         double sigma, double* values);
 
 // The same with b = a, each pair computed once: the rows i >= j of columns
 // j0..j1-1 are computed and copied into rows j0..j1-1 of the columns after
@@ -93,36 +53,11 @@ void kernel_matrix_symmetric_column_rows(const double* a, int32_t d, int32_t m, 
 // as the whole loop does, so pieces taken in order, each starting from the
 // result of the one before, give the whole call's bits wherever they are cut.
 
-// sum + the terms of centers j0..j1-1, in center order:
-// expansion_value(w, c, d, n, x, s) == expansion_value_terms(w, c, d, 0, n, x, s, 0.0).
-double expansion_value_terms(const double* weights, const double* centers, int32_t d,
-                             int32_t j0, int32_t j1, const double* x, double sigma, double sum);
-
-// total + the terms of pairs p0..p1-1 of the n*n, in the norm's row-major
-// order (pair p is (p / n, p % n)):
-// expansion_norm(w, c, d, n, s) ==
-//   norm_from_total(expansion_norm_terms(w, c, d, n, 0, n*n, s, 0.0)) for n >= 1.
-double expansion_norm_terms(const double* weights, const double* centers, int32_t d,
-                            int32_t n, int64_t p0, int64_t p1, double sigma, double total);
-double norm_from_total(double total);  // sqrt(total)
-
-// The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i, of
-// expansion_value_at_points: values[j] continues from its earlier pieces, and
-// the pair (j, 0) starts it from +0. Over 0..m*n this is
-// expansion_value_at_points for n >= 1; with n <= 0 there are no pairs and
-// nothing is written.
-void expansion_value_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                     int32_t n, const double* points, int64_t p0, int64_t p1,
-                                     double sigma, double* values);
-
-// The pairs p0..p1-1 of the m*n (point j, center i), in the order j*n + i,
-// of expansion_gradient_at_points: the pair (j, 0) starts point j's sums
-// (held in gradients[j*d..]) and value from +0, later pairs continue them,
-// and the pair (j, n-1) turns the sums into the gradient. Over 0..m*n this
-// is expansion_gradient_at_points for n >= 1; with n <= 0 nothing is written.
-void expansion_gradient_at_points_terms(const double* weights, const double* centers, int32_t d,
-                                        int32_t n, const double* points, int64_t p0, int64_t p1,
-                                        double sigma, double* gradients, double* values);
+// The public declarations of the operations of one file each
+// (kernel/operation_<name>.inc), each with its order.
+#define RBF_OPERATION_PUBLIC_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_PUBLIC_PART
 
 }  // namespace rbf
 

@@ -64,6 +64,9 @@ double sigma_for(Regime regime, int32_t d, Sampler& sample) {
   return 1.0;
 }
 
+constexpr Regime kEveryRegime[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
+                                   Regime::kSpecialSigma};
+
 // Weights and centers of n terms in d coordinates and a point x, one value
 // in a hundred a special unless (d + n) % 3 == 0; half the time a center on
 // x, whose kernel value is exactly 1, which skips exp.
@@ -84,62 +87,6 @@ Expansion random_expansion(Sampler& sample, int32_t d, int32_t n, Regime regime)
   }
   e.sigma = sigma_for(regime, d, sample);
   return e;
-}
-
-TEST_P(ExpansionPath, MatchesReferenceAcrossBlockBoundaries) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(31337);
-  const int32_t term_counts[] = {0,  1,  2,  3,  4,  5,  7,  8,  9,  11, 15, 16,
-                                 17, 19, 31, 32, 33, 47, 48, 49, 63, 64, 65};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  NumberTally values, norms;
-  for (int32_t d = 0; d <= 40; ++d) {
-    for (int32_t n : term_counts) {
-      for (Regime regime : regimes) {
-        const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
-        EXPECT_SAME_BITS(values(reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma)),
-                         path.expansion_value(w.data(), c.data(), d, n, x.data(), sigma))
-            << "value d=" << d << " n=" << n << " sigma=" << sigma;
-        EXPECT_SAME_BITS(norms(reference::expansion_norm(w.data(), c.data(), d, n, sigma)),
-                         path.expansion_norm(w.data(), c.data(), d, n, sigma))
-            << "norm d=" << d << " n=" << n << " sigma=" << sigma;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(values);
-  EXPECT_MOSTLY_NUMBERS(norms);
-}
-
-// Arrays too large for the caches, where the loop requests each next block
-// ahead of reading it: the requests must stop at the last column, and the
-// results stay those of the reference. No specials: over this many terms
-// one would make every result NaN, which matches any NaN.
-TEST_P(ExpansionPath, MatchesReferenceOnArraysBeyondTheCaches) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(2024);
-  struct Shape {
-    int32_t d, n;
-  };
-  const Shape shapes[] = {{1, 40003}, {2, 20001}, {3, 11007}, {33, 1013}, {40, 901}};
-  for (const Shape& shape : shapes) {
-    const std::vector<double> w = sample.values(shape.n, 0.0);
-    const std::vector<double> c = sample.values(static_cast<std::size_t>(shape.n) * shape.d, 0.0);
-    const std::vector<double> x = sample.values(shape.d, 0.0);
-    for (Regime regime : {Regime::kDense, Regime::kSparse}) {
-      const double sigma = sigma_for(regime, shape.d, sample);
-      EXPECT_SAME_NUMBER(
-          reference::expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma),
-          path.expansion_value(w.data(), c.data(), shape.d, shape.n, x.data(), sigma))
-          << "value d=" << shape.d << " n=" << shape.n << " sigma=" << sigma;
-    }
-    if (shape.n <= 1100) {
-      const double sigma = sigma_for(Regime::kDense, shape.d, sample);
-      EXPECT_SAME_NUMBER(reference::expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma),
-                         path.expansion_norm(w.data(), c.data(), shape.d, shape.n, sigma))
-          << "norm d=" << shape.d << " n=" << shape.n;
-    }
-  }
 }
 
 // Squared distances stepping ulp by ulp across the largest one whose kernel
@@ -171,91 +118,6 @@ TEST_P(ExpansionPath, KernelValuesAtTheUnderflowBoundary) {
           << "center " << i << " sigma " << sigma;
     }
   }
-}
-
-// A column of kernel values against the reference, entry by entry, on the
-// same inputs as the expansions: every remainder of the blocks, specials in
-// any lane, centers equal to x. Nothing is written past the n values.
-TEST_P(ExpansionPath, KernelValuesMatchReferenceAcrossBlockBoundaries) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(4242);
-  const int32_t counts[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 49, 64, 65};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  const double kGuard = -123.5;
-  NumberTally entries;
-  for (int32_t d = 0; d <= 40; ++d) {
-    for (int32_t n : counts) {
-      for (Regime regime : regimes) {
-        const double special_rate = (d + n) % 3 == 0 ? 0.0 : 0.01;
-        std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, special_rate);
-        const std::vector<double> x = sample.values(d, special_rate);
-        for (int32_t i = 0; i < n; ++i) {
-          if (sample.chance(0.1)) std::copy(x.begin(), x.end(), c.begin() + std::ptrdiff_t{i} * d);
-        }
-        const double sigma = sigma_for(regime, d, sample);
-        std::vector<double> column(n + 4, kGuard);
-        path.kernel_values(c.data(), d, n, x.data(), sigma, column.data());
-        for (int32_t i = 0; i < n; ++i) {
-          ASSERT_EQ(bits(entries(reference::gaussian_kernel(c.data() + std::ptrdiff_t{i} * d,
-                                                            x.data(), d, sigma))),
-                    bits(column[i]))
-              << "d=" << d << " n=" << n << " i=" << i << " sigma=" << sigma;
-        }
-        for (int32_t i = n; i < n + 4; ++i) ASSERT_EQ(kGuard, column[i]) << "written past n=" << n;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(entries);
-}
-
-// Kernel values of column pairs (x_j against y_j) against the reference,
-// pair by pair, computed in a random split of 0..m into ranges (cut
-// anywhere, so blocks start at every offset): every remainder of the pair
-// blocks and of the coordinates, specials in any lane, pairs of equal
-// columns (exactly 1). Nothing is written outside the ranges; the public
-// entry, over the whole range, gives the same bits.
-TEST_P(ExpansionPath, ColumnPairsMatchReferenceInAnySplit) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(5151);
-  const int32_t dimensions[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 16, 17, 33, 40};
-  const int32_t counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 64, 65, 130};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  const double kGuard = -123.5;
-  NumberTally entries;
-  for (int32_t d : dimensions) {
-    for (int32_t m : counts) {
-      for (Regime regime : regimes) {
-        const double special_rate = (d + m) % 3 == 0 ? 0.0 : 0.01;
-        const std::vector<double> x = sample.values(static_cast<std::size_t>(m) * d, special_rate);
-        std::vector<double> y = sample.values(static_cast<std::size_t>(m) * d, special_rate);
-        for (int32_t j = 0; j < m; ++j) {
-          if (sample.chance(0.1)) {
-            std::copy_n(x.begin() + std::ptrdiff_t{j} * d, d, y.begin() + std::ptrdiff_t{j} * d);
-          }
-        }
-        const double sigma = sigma_for(regime, d, sample);
-        std::vector<double> values(m + 4, kGuard);
-        for (int64_t j0 = 0; j0 < m;) {
-          const int64_t j1 = std::min<int64_t>(m, j0 + sample.uniform(1, 40));
-          path.kernel_column_pairs(x.data(), y.data(), d, j0, j1, sigma, values.data());
-          j0 = j1;
-        }
-        std::vector<double> dispatched(m);
-        rbf::kernel_column_pairs(x.data(), y.data(), d, 0, m, sigma, dispatched.data());
-        for (int32_t j = 0; j < m; ++j) {
-          const std::ptrdiff_t at = std::ptrdiff_t{j} * d;
-          const double expected = reference::gaussian_kernel(x.data() + at, y.data() + at, d, sigma);
-          ASSERT_EQ(bits(entries(expected)), bits(values[j]))
-              << "d=" << d << " m=" << m << " j=" << j << " sigma=" << sigma;
-          ASSERT_EQ(bits(expected), bits(dispatched[j])) << "dispatched d=" << d << " m=" << m << " j=" << j;
-        }
-        for (int32_t j = m; j < m + 4; ++j) ASSERT_EQ(kGuard, values[j]) << "written past m=" << m;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(entries);
 }
 
 // Whole kernel matrices over this path, general and symmetric, computed in
@@ -333,112 +195,6 @@ TEST_P(ExpansionPath, NoTermsOrNoCoordinatesReadNothing) {
   }
 }
 
-// A call cut into pieces of any size, each continuing the running sum of the
-// one before (as the gateways do between their interrupt checks), has the
-// whole call's bits: chunks of 1, 2, 7, n - 1 and n terms, and for the norm
-// also pieces that cross rows. A chunking that restarts the sum at each
-// piece and adds the pieces' sums must differ here, or these inputs could
-// not tell the two apart.
-TEST_P(ExpansionPath, PiecesContinueTheWholeSum) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(4242);
-  NumberTally values, norms;
-  long restarts = 0, restarts_that_differ = 0;
-  for (int32_t d : {1, 2, 3, 5, 8, 9, 17}) {
-    for (int32_t n : {1, 2, 3, 7, 15, 16, 17, 33, 70}) {
-      const std::vector<double> w = sample.values(n, 0.01);
-      const std::vector<double> c = sample.values(static_cast<std::size_t>(n) * d, 0.01);
-      const std::vector<double> x = sample.values(d, 0.01);
-      const double sigma = sigma_for(Regime::kDense, d, sample);
-      const double whole_value =
-          reference::expansion_value(w.data(), c.data(), d, n, x.data(), sigma);
-      const double whole_norm = reference::expansion_norm(w.data(), c.data(), d, n, sigma);
-      const int64_t pairs = int64_t{n} * n;
-      for (int64_t chunk : {int64_t{1}, int64_t{2}, int64_t{7}, int64_t{n} - 1, int64_t{n},
-                            int64_t{n} + 1, pairs - 1}) {
-        if (chunk < 1) continue;
-        if (chunk <= n) {
-          double sum = 0.0, restarted = 0.0;
-          for (int32_t j0 = 0; j0 < n; j0 += static_cast<int32_t>(chunk)) {
-            const int32_t j1 = n - j0 > chunk ? j0 + static_cast<int32_t>(chunk) : n;
-            sum = path.value_terms(w.data(), c.data(), d, j0, j1, x.data(), sigma, sum);
-            restarted = restarted +
-                        path.value_terms(w.data(), c.data(), d, j0, j1, x.data(), sigma, 0.0);
-          }
-          EXPECT_SAME_BITS(values(whole_value), sum) << "value d=" << d << " n=" << n
-                                                      << " chunk=" << chunk;
-          if (chunk > 1 && chunk < n && !std::isnan(whole_value)) {
-            ++restarts;
-            restarts_that_differ += bits(restarted) != bits(whole_value);
-          }
-        }
-        double total = 0.0;
-        for (int64_t p0 = 0; p0 < pairs; p0 += chunk) {
-          const int64_t p1 = pairs - p0 > chunk ? p0 + chunk : pairs;
-          total = path.norm_terms(w.data(), c.data(), d, n, p0, p1, sigma, total);
-        }
-        EXPECT_SAME_BITS(norms(whole_norm), std::sqrt(total)) << "norm d=" << d << " n=" << n
-                                                              << " chunk=" << chunk;
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(values);
-  EXPECT_MOSTLY_NUMBERS(norms);
-  EXPECT_GT(4 * restarts_that_differ, restarts)
-      << restarts_that_differ << " of " << restarts << " restarted chunkings differ";
-}
-
-// The gradient's sums and value over this path, whole and in pieces that
-// continue them, against the reference loop, each coordinate's sum bit for
-// bit: every remainder of the coordinate and center blocks, specials in any
-// lane, centers on x, every regime of sigma; every count of vectors of
-// coordinates that the path holds in registers at a time, in the first
-// coordinates and in the next, and the first coordinate after those.
-TEST_P(ExpansionPath, GradientTermsMatchReferenceAcrossBlockBoundaries) {
-  const rbf::paths::Path path = GetParam().path;
-  Sampler sample(8086);
-  const int32_t term_counts[] = {0, 1, 2, 3, 5, 7, 8, 9, 15, 16, 17, 31, 33, 47, 49, 64, 65};
-  const Regime regimes[] = {Regime::kDense, Regime::kSparse, Regime::kUnderflowEdge,
-                            Regime::kSpecialSigma};
-  const int32_t most_coordinates =
-      std::max(20, 2 * rbf::paths::kGradientRegisterVectors * path.width + 1);
-  NumberTally sums_tally, values;
-  for (int32_t d = 0; d <= most_coordinates; ++d) {
-    for (int32_t n : term_counts) {
-      for (Regime regime : regimes) {
-        const auto [w, c, x, sigma] = random_expansion(sample, d, n, regime);
-        // Sums that start from a value of their own, as a later piece's do.
-        const double start_value = sample.normal();
-        const std::vector<double> start = sample.values(d, 0.0);
-        std::vector<double> want(start), got(start);
-        // Guards after the d sums, a vector of the widest lanes: nothing may
-        // be written past them.
-        const double kGuard = -123.5;
-        got.resize(start.size() + 8, kGuard);
-        double want_value = start_value, got_value = start_value;
-        reference::gradient_terms(w.data(), c.data(), d, 0, n, x.data(), sigma, want.data(),
-                                  &want_value);
-        const int32_t cut = n > 0 ? sample.uniform(0, n) : 0;
-        path.gradient_terms(w.data(), c.data(), d, 0, cut, x.data(), sigma, got.data(),
-                            &got_value);
-        path.gradient_terms(w.data(), c.data(), d, cut, n, x.data(), sigma, got.data(),
-                            &got_value);
-        EXPECT_SAME_BITS(values(want_value), got_value)
-            << "value d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
-        for (int32_t r = 0; r < d; ++r) {
-          ASSERT_EQ(bits(sums_tally(want[r])), bits(got[r]))
-              << "sum " << r << " d=" << d << " n=" << n << " cut=" << cut << " sigma=" << sigma;
-        }
-        for (std::size_t g = start.size(); g < got.size(); ++g) {
-          ASSERT_EQ(kGuard, got[g]) << "written past the d sums, d=" << d << " n=" << n;
-        }
-      }
-    }
-  }
-  EXPECT_MOSTLY_NUMBERS(sums_tally);
-  EXPECT_MOSTLY_NUMBERS(values);
-}
-
 // Empty and reversed pieces add nothing.
 TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
   const rbf::paths::Path path = GetParam().path;
@@ -456,6 +212,17 @@ TEST_P(ExpansionPath, EmptyPiecesAddNothing) {
     }
   }
 }
+
+// Every operation of its own file (kernel/operation_<name>.inc) on this
+// path, by the check that file holds: inputs sampled where blocked code goes
+// wrong, every result against the reference, bit for bit. A file without its
+// check does not compile here.
+#define RBF_OPERATION_CHECK_PART
+#include "rbf_operation_files.inc"
+#undef RBF_OPERATION_CHECK_PART
+#define RBF_OPERATION_TEST(result, name, parameters, arguments) \
+  TEST_P(ExpansionPath, name) { name##_matches_reference(GetParam().path); }
+RBF_OPERATIONS_OF_FILES(RBF_OPERATION_TEST)
 
 INSTANTIATE_TEST_SUITE_P(AllCompiled, ExpansionPath, testing::ValuesIn(compiled_paths()),
                          [](const testing::TestParamInfo<LanePath>& info) {
