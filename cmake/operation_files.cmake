@@ -4,8 +4,9 @@
 # rbf_operations.h adds to the kernel's list. CMake writes it whenever the
 # files it finds change, so that a new operation is its one file; the list is
 # committed, because every other build (by hand, rbfbuild, the package, pip)
-# compiles kernel/ as it stands. Nothing is written while the list is current
-# (a source tree may be read-only).
+# compiles kernel/ as it stands. A configure that finds it stale writes it and
+# stops, asking for it to be committed; nothing is written while the list is
+# current (a source tree may be read-only).
 #
 # As a script, writes the list of SOURCE_DIR/kernel:
 #   cmake -DSOURCE_DIR=... -P operation_files.cmake
@@ -44,8 +45,15 @@ function(rbf_write_operation_files kernel_dir)
       return()
     endif()
   endif()
-  message(STATUS "Writing kernel/rbf_operation_files.inc: the operation files changed")
   file(WRITE ${list_file} "${text}")
+  # A configure that finds the list stale stops once, having written it: a
+  # clean clone whose commit lacks its list's new line fails here, loudly,
+  # rather than in the builds that run no CMake and read the list as committed.
+  if(NOT CMAKE_SCRIPT_MODE_FILE)
+    message(FATAL_ERROR "kernel/rbf_operation_files.inc was not the list of the kernel/operation_*.inc "
+                        "files and has been written anew: commit it beside the operation's file, then "
+                        "configure again")
+  endif()
 endfunction()
 
 if(CMAKE_SCRIPT_MODE_FILE STREQUAL CMAKE_CURRENT_LIST_FILE)
