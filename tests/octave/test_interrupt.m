@@ -53,15 +53,15 @@ function test_interrupt()
       error('%s: the session took the next command before the signal was sent', context);
     end
     late = sort(s.latency, 'descend');
-    printf('%s: prompt back %.1f ms after the signal (median), %.1f ms at most; %d calls ended first\n', ...
-           name{1}, 1e3 * median(s.latency), 1e3 * late(1), s.ended_first);
+    % The first calls settle the allocator; a call that kept its arrays
+    % (a result is made before the work: rbfevalpoints' row, rbfgram's
+    % matrix of up to 1 GB) would add what it wrote on every call.
+    growth_mb = (s.rss_kb(end) - s.rss_kb(2)) / 1024;
+    printf('%s: prompt back %.1f ms after the signal (median), %.1f ms at most; %d calls ended first; memory %+.1f MB\n', ...
+           name{1}, 1e3 * median(s.latency), 1e3 * late(1), s.ended_first, growth_mb);
     if median(s.latency) > 0.1 || (~s.frees_large_result && late(3) > 0.1) || late(1) > 0.5
       error('%s: prompt back after %s s', context, mat2str(s.latency, 3));
     end
-    % The first calls settle the allocator; a call that kept its arrays
-    % (a result is made before the work: rbfevalpoints' row, rbfgram's
-    % matrix of up to 1 GB) would add them on every call.
-    growth_mb = (s.rss_kb(end) - s.rss_kb(2)) / 1024;
     if growth_mb > 4
       error('%s: resident memory grew by %.1f MB from the 2nd call to the last', context, growth_mb);
     end
