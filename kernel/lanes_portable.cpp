@@ -145,7 +145,11 @@ RBF_UNROLL(8)
   }
 #if defined(RBF_VECTOR_TYPE)
   // Lane by lane in the vector's own compares; the kernel value 1 at a zero
-  // argument is the compare's all-ones mask and 1.0's bits.
+  // argument is the compare's all-ones mask and 1.0's bits. Each lane's bit
+  // of the result is set in the vector (lane l: 1 << l where it needs exp)
+  // and the lanes are then or-ed: clang keeps that in vector registers to
+  // one move out (a test of each lane's compare result took two scalar
+  // compares a lane there); GCC 12 moves each lane out either way.
   RBF_ALWAYS_INLINE static unsigned lanes_needing_exp(V arg, double* kv) {
     using Mask = RBF_VECTOR_TYPE(int64_t, kWidth);
     const Mask at_zero = arg == zero();
@@ -155,10 +159,14 @@ RBF_UNROLL(8)
     std::memcpy(&one_bits, &one, sizeof one);
     const Mask values = at_zero & one_bits;
     std::memcpy(kv, &values, sizeof values);
-    unsigned mask = 0;
+    Mask lane_bits;
 RBF_UNROLL(8)
-    for (int l = 0; l < kWidth; ++l) mask |= static_cast<unsigned>(known[l] == 0) << l;
-    return mask;
+    for (int l = 0; l < kWidth; ++l) lane_bits[l] = int64_t{1} << l;
+    const Mask needing = ~known & lane_bits;
+    int64_t mask = 0;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) mask |= needing[l];
+    return static_cast<unsigned>(mask);
   }
 #else
   // No branches: a compare is a 0 or 1, the kernel value its conversion.
