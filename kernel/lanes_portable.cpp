@@ -9,6 +9,8 @@
 
 #include "rbf_kernel_lanes.h"
 
+#include <utility>  // std::integer_sequence
+
 #ifndef RBF_PORTABLE_WIDTH
 #define RBF_PORTABLE_WIDTH 2
 #endif
@@ -132,15 +134,15 @@ RBF_UNROLL(8)
   RBF_ALWAYS_INLINE static V unpack_low(V a, V b) { return every_other(a, b, 0); }
   RBF_ALWAYS_INLINE static V unpack_high(V a, V b) { return every_other(a, b, 1); }
   RBF_ALWAYS_INLINE static V center_order(V a) { return a; }
+  // Each row formed whole from the others' lanes, which GCC makes one
+  // unpack a row (swapping lanes in place took it four moves).
   RBF_ALWAYS_INLINE static void transpose(V rows[kWidth]) {
+    V columns[kWidth];
+RBF_UNROLL(8)
+    for (int r = 0; r < kWidth; ++r) columns[r] = rows[r];
 RBF_UNROLL(8)
     for (int r = 0; r < kWidth; ++r) {
-RBF_UNROLL(8)
-      for (int c = r + 1; c < kWidth; ++c) {
-        const double t = rows[r][c];
-        rows[r][c] = rows[c][r];
-        rows[c][r] = t;
-      }
+      rows[r] = from_lanes([&](int c) { return columns[c][r]; }, kLanes{});
     }
   }
 #if defined(RBF_VECTOR_TYPE)
@@ -184,15 +186,22 @@ RBF_UNROLL(8)
 #endif
 
  private:
+  using kLanes = std::make_integer_sequence<int, kWidth>;
+  // The vector whose lane l is lane(l), built in one initializer: GCC turns
+  // that into whole-vector moves where the same lanes written one by one
+  // into a vector took a move more for each.
+  template <typename Lane, int... kLane>
+  RBF_ALWAYS_INLINE static V from_lanes(Lane lane, std::integer_sequence<int, kLane...>) {
+    return V{lane(kLane)...};
+  }
   // Lane l: value 2l + first of the 2 * kWidth values of a then b.
   RBF_ALWAYS_INLINE static V every_other(V a, V b, int first) {
-    V r;
-RBF_UNROLL(8)
-    for (int l = 0; l < kWidth; ++l) {
-      const int at = 2 * l + first;
-      r[l] = at < kWidth ? a[at] : b[at - kWidth];
-    }
-    return r;
+    return from_lanes(
+        [&](int l) {
+          const int at = 2 * l + first;
+          return at < kWidth ? a[at] : b[at - kWidth];
+        },
+        kLanes{});
   }
 };
 
