@@ -135,14 +135,14 @@ RBF_UNROLL(8)
   RBF_ALWAYS_INLINE static V unpack_high(V a, V b) { return every_other(a, b, 1); }
   RBF_ALWAYS_INLINE static V center_order(V a) { return a; }
   // Each row formed whole from the others' lanes, which GCC makes one
-  // unpack a row (swapping lanes in place took it four moves).
+  // unpack a row (swapping lanes in place took it a move more).
   RBF_ALWAYS_INLINE static void transpose(V rows[kWidth]) {
     V columns[kWidth];
 RBF_UNROLL(8)
     for (int r = 0; r < kWidth; ++r) columns[r] = rows[r];
 RBF_UNROLL(8)
     for (int r = 0; r < kWidth; ++r) {
-      rows[r] = from_lanes([&](int c) { return columns[c][r]; }, kLanes{});
+      rows[r] = from_lanes([&](int c) { return columns[c][r]; }, LaneIndices{});
     }
   }
 #if defined(RBF_VECTOR_TYPE)
@@ -186,7 +186,7 @@ RBF_UNROLL(8)
 #endif
 
  private:
-  using kLanes = std::make_integer_sequence<int, kWidth>;
+  using LaneIndices = std::make_integer_sequence<int, kWidth>;
   // The vector whose lane l is lane(l), built in one initializer: GCC turns
   // that into whole-vector moves where the same lanes written one by one
   // into a vector took a move more for each.
@@ -201,7 +201,7 @@ RBF_UNROLL(8)
           const int at = 2 * l + first;
           return at < kWidth ? a[at] : b[at - kWidth];
         },
-        kLanes{});
+        LaneIndices{});
   }
 };
 
