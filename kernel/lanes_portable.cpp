@@ -9,6 +9,8 @@
 
 #include "rbf_kernel_lanes.h"
 
+#include <utility>  // std::integer_sequence
+
 #ifndef RBF_PORTABLE_WIDTH
 #define RBF_PORTABLE_WIDTH 2
 #endif
@@ -132,20 +134,24 @@ RBF_UNROLL(8)
   RBF_ALWAYS_INLINE static V unpack_low(V a, V b) { return every_other(a, b, 0); }
   RBF_ALWAYS_INLINE static V unpack_high(V a, V b) { return every_other(a, b, 1); }
   RBF_ALWAYS_INLINE static V center_order(V a) { return a; }
+  // Each row formed whole from the others' lanes, which GCC makes one
+  // unpack a row (swapping lanes in place took it a move more).
   RBF_ALWAYS_INLINE static void transpose(V rows[kWidth]) {
+    V columns[kWidth];
+RBF_UNROLL(8)
+    for (int r = 0; r < kWidth; ++r) columns[r] = rows[r];
 RBF_UNROLL(8)
     for (int r = 0; r < kWidth; ++r) {
-RBF_UNROLL(8)
-      for (int c = r + 1; c < kWidth; ++c) {
-        const double t = rows[r][c];
-        rows[r][c] = rows[c][r];
-        rows[c][r] = t;
-      }
+      rows[r] = from_lanes([&](int c) { return columns[c][r]; }, LaneIndices{});
     }
   }
 #if defined(RBF_VECTOR_TYPE)
   // Lane by lane in the vector's own compares; the kernel value 1 at a zero
-  // argument is the compare's all-ones mask and 1.0's bits.
+  // argument is the compare's all-ones mask and 1.0's bits. Each lane's bit
+  // of the result is set in the vector (lane l: 1 << l where it needs exp)
+  // and the lanes are then or-ed: clang keeps that in vector registers to
+  // one move out (a test of each lane's compare result took two scalar
+  // compares a lane there); GCC 12 moves each lane out either way.
   RBF_ALWAYS_INLINE static unsigned lanes_needing_exp(V arg, double* kv) {
     using Mask = RBF_VECTOR_TYPE(int64_t, kWidth);
     const Mask at_zero = arg == zero();
@@ -155,10 +161,14 @@ RBF_UNROLL(8)
     std::memcpy(&one_bits, &one, sizeof one);
     const Mask values = at_zero & one_bits;
     std::memcpy(kv, &values, sizeof values);
-    unsigned mask = 0;
+    Mask lane_bits;
 RBF_UNROLL(8)
-    for (int l = 0; l < kWidth; ++l) mask |= static_cast<unsigned>(known[l] == 0) << l;
-    return mask;
+    for (int l = 0; l < kWidth; ++l) lane_bits[l] = int64_t{1} << l;
+    const Mask needing = ~known & lane_bits;
+    int64_t mask = 0;
+RBF_UNROLL(8)
+    for (int l = 0; l < kWidth; ++l) mask |= needing[l];
+    return static_cast<unsigned>(mask);
   }
 #else
   // No branches: a compare is a 0 or 1, the kernel value its conversion.
@@ -176,15 +186,22 @@ RBF_UNROLL(8)
 #endif
 
  private:
+  using LaneIndices = std::make_integer_sequence<int, kWidth>;
+  // The vector whose lane l is lane(l), built in one initializer: GCC turns
+  // that into whole-vector moves where the same lanes written one by one
+  // into a vector took a move more for each.
+  template <typename Lane, int... kLane>
+  RBF_ALWAYS_INLINE static V from_lanes(Lane lane, std::integer_sequence<int, kLane...>) {
+    return V{lane(kLane)...};
+  }
   // Lane l: value 2l + first of the 2 * kWidth values of a then b.
   RBF_ALWAYS_INLINE static V every_other(V a, V b, int first) {
-    V r;
-RBF_UNROLL(8)
-    for (int l = 0; l < kWidth; ++l) {
-      const int at = 2 * l + first;
-      r[l] = at < kWidth ? a[at] : b[at - kWidth];
-    }
-    return r;
+    return from_lanes(
+        [&](int l) {
+          const int at = 2 * l + first;
+          return at < kWidth ? a[at] : b[at - kWidth];
+        },
+        LaneIndices{});
   }
 };
 
