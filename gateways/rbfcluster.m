@@ -121,6 +121,11 @@ function varargout = rbfcluster(varargin)
     return;
   elseif nargin >= 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'connect')
     opts = cluster_options(varargin(3:end));
+    if isempty(opts.Plugins)
+      % Every plug-in declared beside this helper (a build puts both there).
+      found = dir(fullfile(fileparts(mfilename('fullpath')), '*.decl'));
+      opts.Plugins = regexprep(sort({found.name}), '\.decl$', '');
+    end
     cellfun(@plugin_declaration, opts.Plugins, 'UniformOutput', false);
     hosts = checked_hosts(varargin{2}, false);
     if ~iscell(hosts)

@@ -33,7 +33,7 @@ function [out, faults] = run_split(hosts, job, opts)
       end
     end
     transport = struct('send', @(link, h, chunk) send_to_host(link, job, edges, chunk), ...
-                       'poll', @(link, chunk) poll_host(link));
+                       'poll', @(link, chunk) poll_host(link), 'pause', 0.002);
     [out, faults] = run_chunks(links, s, job, edges, opts, transport, 'host');
   unwind_protect_cleanup
     if opened_here
