@@ -9,8 +9,8 @@ function local_worker()
   % end of its input is the session's end (its pipe closes however the
   % session ends): it removes the folder and ends. Its input is read
   % without waiting, and between reads it pauses, where signals are taken
-  % (a read that waits would not end on SIGTERM): 0.5 ms, and 10 ms once
-  % idle for over 5 s.
+  % (a read that waits would not end on SIGTERM): 0.5 ms after an answer,
+  % 1 ms more for each second idle since, at most 10 ms.
   folder = getenv('RBFCLUSTER_FOLDER');
   addpath(getenv('RBFCLUSTER_PLUGINS'));
   umask(77);
@@ -33,7 +33,7 @@ function local_worker()
     fclear(stdin);
     pending = [pending, more'];
     if numel(pending) < command_bytes()
-      pause(0.0005 + 0.0095 * (time() - idle_since > 5));
+      pause(min(0.01, 0.0005 + 0.001 * (time() - idle_since)));
       continue;
     end
     order = pending(1:command_bytes());

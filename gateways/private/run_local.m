@@ -6,8 +6,7 @@ function [out, faults] = run_local(count, job, opts)
   % chunk's once; the other arguments once with save. A command (the job,
   % the chunk, its columns) goes to a worker through its standard input,
   % and the worker answers through its standard output with the sizes of
-  % the results it wrote beside them, as raw doubles (no save, no load,
-  % no Octave start: about 0.05 s of a call's fixed cost before).
+  % the results it wrote beside them, as raw doubles.
   faults = struct('host', {}, 'reason', {}, 'message', {});
   if ~job.local_pays || isempty(job.split) || count == 1 || job.columns < 2 ...
      || ~all(cellfun(@(a) isa(a, 'double') && isreal(a) && ~issparse(a), job.parts))
