@@ -54,7 +54,7 @@ for p = 1:rows(split)
 end
 % The fixed cost of a call over 12 kept workers: a call of 48 points,
 % whose work is nothing beside it, the median of 40, with the default
-% chunks (4 a worker) and with one chunk a worker.
+% chunks (2 a worker) and with one chunk a worker.
 tiny = X(:, 1:48);
 one = rbfevalpoints(w, C, tiny, n, s);
 rbfcluster('start', 12);
@@ -68,7 +68,7 @@ for r = 1:columns(fixed)
     end
   end
 end
-printf('rbfcluster(12, ''rbfevalpoints'', ...) on 48 points, kept workers, median of %d calls: %.1f ms (48 chunks), %.1f ms (''Chunks'', 12)\n', ...
+printf('rbfcluster(12, ''rbfevalpoints'', ...) on 48 points, kept workers, median of %d calls: %.1f ms (the default, 24 chunks), %.1f ms (''Chunks'', 12)\n', ...
        columns(fixed), 1e3 * median(fixed(1, :)), 1e3 * median(fixed(2, :)));
 rbfcluster('stop');
 [~, load_after] = system('cat /proc/loadavg');

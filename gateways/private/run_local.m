@@ -15,7 +15,7 @@ function [out, faults] = run_local(count, job, opts)
     out = one_call(job);
     return;
   end
-  edges = chunk_edges(job, count, opts);
+  edges = chunk_edges(job, count, opts, true);
   plugin_dir = fileparts(which(job.plugin));
   [workers, pool_folder] = local_pool('workers', min(count, numel(edges) - 1), plugin_dir);
   name = sprintf('job%d', local_pool('next'));

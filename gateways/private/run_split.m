@@ -22,7 +22,7 @@ function [out, faults] = run_split(hosts, job, opts)
     if isempty(links)
       error('rbfcluster:connect', 'no host to compute on: the list of hosts or links is empty');
     end
-    edges = chunk_edges(job, numel(links), opts);
+    edges = chunk_edges(job, numel(links), opts, false);
     s = new_schedule(numel(edges) - 1, numel(links), faults);
     for h = 1:numel(links)
       try
