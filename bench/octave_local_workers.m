@@ -68,7 +68,8 @@ for r = 1:columns(fixed)
     end
   end
 end
-printf('rbfcluster(12, ''rbfevalpoints'', ...) on 48 points, kept workers, median of %d calls: %.1f ms (the default, 24 chunks), %.1f ms (''Chunks'', 12)\n', ...
+printf(['rbfcluster(12, ''rbfevalpoints'', ...) on 48 points, kept workers, median of %d calls: ' ...
+        '%.1f ms (the default, 24 chunks), %.1f ms (''Chunks'', 12)\n'], ...
        columns(fixed), 1e3 * median(fixed(1, :)), 1e3 * median(fixed(2, :)));
 rbfcluster('stop');
 [~, load_after] = system('cat /proc/loadavg');

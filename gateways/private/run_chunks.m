@@ -5,8 +5,9 @@ function [out, faults, alive] = run_chunks(links, s, job, edges, opts, transport
   % fails or takes longer than ChunkTimeout is dropped and its chunk goes to
   % another. transport.send(link, h, chunk) sends a chunk, answering '' or
   % what failed; transport.poll(link, chunk) answers the reply, [] while
-  % there is none, or what failed; transport.pause is the pause in seconds. Each result's chunks are joined in order;
-  % ALIVE tells the links kept.
+  % there is none, or what failed; transport.pause is the pause, in
+  % seconds (2 ms over hosts, 0.5 ms over local workers). Each result's
+  % chunks are joined in order; ALIVE tells the links kept.
   finished = false;
   unwind_protect
     while ~isempty(s.todo) || any(s.busy)
