@@ -2,11 +2,12 @@
 % the same run (best of 3), the bits checked each time: rbfevalpoints and
 % rbfgradient (G and F), whose results are small beside their work, over N
 % local worker processes, kept between calls (the first call of each N,
-% which starts them, shown apart);
+% which starts them, shown apart), and the fixed cost of a call over 12
+% kept workers (a call of 48 points);
 % and for rbfgram, whose result is as large as its work, one call against
 % the least a split over N workers costs: its share of the work plus
-% moving the result through memory files once (save and load in /dev/shm,
-% as the workers do), which rbfcluster(N, 'rbfgram', ...) therefore does
+% moving the result through memory files once (raw doubles written and
+% read in /dev/shm, as the workers do), which rbfcluster(N, 'rbfgram', ...) therefore does
 % not pay: it makes one call.
 randn('seed', 4);
 d = 8; n = 2000; m = 200000; s = 2;
@@ -51,6 +52,25 @@ for p = 1:rows(split)
   end
   printf('\n');
 end
+% The fixed cost of a call over 12 kept workers: a call of 48 points,
+% whose work is nothing beside it, the median of 40, with the default
+% chunks (2 a worker) and with one chunk a worker.
+tiny = X(:, 1:48);
+one = rbfevalpoints(w, C, tiny, n, s);
+rbfcluster('start', 12);
+fixed = zeros(2, 40);
+for r = 1:columns(fixed)
+  for k = 1:rows(fixed)
+    options = {{}, {'Chunks', 12}}{k};
+    t = tic; f = rbfcluster(12, 'rbfevalpoints', w, C, tiny, n, s, options{:}); fixed(k, r) = toc(t);
+    if ~isequal(typecast(f, 'uint64'), typecast(one, 'uint64'))
+      error('rbfcluster(12, ...) on 48 points differs from one call');
+    end
+  end
+end
+printf(['rbfcluster(12, ''rbfevalpoints'', ...) on 48 points, kept workers, median of %d calls: ' ...
+        '%.1f ms (the default, 24 chunks), %.1f ms (''Chunks'', 12)\n'], ...
+       columns(fixed), 1e3 * median(fixed(1, :)), 1e3 * median(fixed(2, :)));
 rbfcluster('stop');
 [~, load_after] = system('cat /proc/loadavg');
 printf('load after: %s\n', strtrim(load_after));
@@ -62,7 +82,9 @@ folder = tempname('/dev/shm');
 mkdir(folder);
 for r = 1:2
   t = tic; K = rbfgram(A, A, s); gram_best(1) = min(gram_best(1), toc(t));
-  t = tic; save('-binary', fullfile(folder, 'K.bin'), 'K'); moved = load(fullfile(folder, 'K.bin'));
+  t = tic;
+  fid = fopen(fullfile(folder, 'K.bin'), 'w'); fwrite(fid, K, 'double'); fclose(fid);
+  fid = fopen(fullfile(folder, 'K.bin'), 'r'); moved = fread(fid, size(K), 'double'); fclose(fid);
   gram_best(2) = min(gram_best(2), toc(t));
   t = tic; G = rbfcluster(8, 'rbfgram', A, A, s); gram_best(3) = min(gram_best(3), toc(t));
   if ~isequal(typecast(G(:), 'uint64'), typecast(K(:), 'uint64'))

@@ -49,9 +49,10 @@ function varargout = rbfcluster(varargin)
   %                      answer of the server's port, the check (default 10)
   %     'Chunks'         the number of chunks, at most 4096 (default: 4 a
   %                      host, or more so that none holds more than
-  %                      ChunkBytes of the split inputs; never more than
-  %                      their columns)
+  %                      ChunkBytes of the split inputs; 2 a local worker;
+  %                      never more than their columns)
   %     'ChunkBytes'     the most bytes of split inputs in a chunk by default
+  %                      over hosts
   %                      (262144: a chunk fits a socket's buffers, so that
   %                      sending it to a host whose link has just gone silent
   %                      returns, and the wait is the bounded one)
@@ -121,6 +122,11 @@ function varargout = rbfcluster(varargin)
     return;
   elseif nargin >= 2 && ischar(varargin{1}) && strcmp(varargin{1}, 'connect')
     opts = cluster_options(varargin(3:end));
+    if isempty(opts.Plugins)
+      % Every plug-in declared beside this helper (a build puts both there).
+      found = dir(fullfile(fileparts(mfilename('fullpath')), '*.decl'));
+      opts.Plugins = regexprep(sort({found.name}), '\.decl$', '');
+    end
     cellfun(@plugin_declaration, opts.Plugins, 'UniformOutput', false);
     hosts = checked_hosts(varargin{2}, false);
     if ~iscell(hosts)

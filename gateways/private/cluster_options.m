@@ -50,9 +50,4 @@ function opts = cluster_options(args)
     error('rbfcluster:invalidOption', '''Plugins'' must be a plug-in''s name or a cell array of them; got %s', ...
           describe_value(opts.Plugins));
   end
-  if isempty(opts.Plugins)
-    % Every plug-in declared beside this helper (a build puts both there).
-    found = dir(fullfile(fileparts(fileparts(mfilename('fullpath'))), '*.decl'));
-    opts.Plugins = regexprep(sort({found.name}), '\.decl$', '');
-  end
 end

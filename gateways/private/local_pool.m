@@ -18,7 +18,7 @@ function varargout = local_pool(action, varargin)
   switch action
     case 'workers'
       [count, plugin_dir] = varargin{:};
-      pool.workers = pool.workers(arrayfun(@(w) waitpid(w.pid, WNOHANG()) == 0, pool.workers));
+      pool.workers = pool.workers(arrayfun(@running, pool.workers));
       if ~strcmp(pool.plugin_dir, plugin_dir)
         pool = stopped(pool);
         pool.plugin_dir = plugin_dir;
@@ -42,7 +42,18 @@ function varargout = local_pool(action, varargin)
 end
 
 function workers = empty_workers()
-  workers = struct('host', {}, 'connection', {}, 'plugins', {}, 'pid', {});
+  workers = struct('host', {}, 'connection', {}, 'plugins', {}, 'pid', {}, 'input', {}, 'output', {}, ...
+                   'pending', {});
+end
+
+function yes = running(worker)
+  % Whether the worker still runs; one that has ended is waited for and
+  % its pipes closed.
+  state = waitpid(worker.pid, WNOHANG());
+  if state == worker.pid
+    close_pipes(worker);
+  end
+  yes = state == 0;
 end
 
 function pool = stopped(pool)

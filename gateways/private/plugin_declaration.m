@@ -16,9 +16,29 @@ function decl = plugin_declaration(plugin)
     error('rbfcluster:invalidPlugin', 'PLUGIN: the declaration of %s was not found where it belongs, %s', ...
           plugin, file);
   end
+  % A declaration read before is taken again while its text is the same
+  % (its parse costs milliseconds, a call's whole cost on few columns).
+  persistent read_before
+  if isempty(read_before)
+    read_before = struct('file', {}, 'text', {}, 'decl', {});
+  end
+  text = fileread(file);
+  seen = find(strcmp({read_before.file}, file), 1);
+  if ~isempty(seen) && strcmp(read_before(seen).text, text)
+    decl = read_before(seen).decl;
+    return;
+  end
+  decl = parsed(plugin, file, text);
+  if isempty(seen)
+    seen = numel(read_before) + 1;
+  end
+  read_before(seen) = struct('file', file, 'text', text, 'decl', decl);
+end
+
+function decl = parsed(plugin, file, text)
   decl = struct('plugin', plugin, 'inputs', {{}}, 'outputs', 0, 'split', [], 'local_pays', false);
   split_names = {};
-  lines = strtrim(strsplit(fileread(file), {"\n", "\r"}));
+  lines = strtrim(strsplit(text, {"\n", "\r"}));
   for k = find(~cellfun(@isempty, lines) & ~strncmp(lines, '//', 2))
     statement = regexp(lines{k}, '^RBF_(\w+)\((.*)\)$', 'tokens', 'once');
     if isempty(statement)

@@ -1,12 +1,13 @@
 function [out, faults, alive] = run_chunks(links, s, job, edges, opts, transport, word)
   % The schedule hosts and local workers share: chunks go to the free
   % links in turn, each busy link's answer is looked for without waiting
-  % (pausing 2 ms, where Ctrl-C is taken, when none came), and a link that
+  % (pausing, where Ctrl-C is taken, when none came), and a link that
   % fails or takes longer than ChunkTimeout is dropped and its chunk goes to
   % another. transport.send(link, h, chunk) sends a chunk, answering '' or
   % what failed; transport.poll(link, chunk) answers the reply, [] while
-  % there is none, or what failed. Each result's chunks are joined in order;
-  % ALIVE tells the links kept.
+  % there is none, or what failed; transport.pause is the pause, in
+  % seconds (2 ms over hosts, 0.5 ms over local workers). Each result's
+  % chunks are joined in order; ALIVE tells the links kept.
   finished = false;
   unwind_protect
     while ~isempty(s.todo) || any(s.busy)
@@ -38,7 +39,7 @@ function [out, faults, alive] = run_chunks(links, s, job, edges, opts, transport
         end
       end
       if waited
-        pause(0.002);   % Ctrl-C is taken here
+        pause(transport.pause);   % Ctrl-C is taken here
       end
     end
     finished = true;

@@ -22,7 +22,7 @@ function [out, faults] = run_split(hosts, job, opts)
     if isempty(links)
       error('rbfcluster:connect', 'no host to compute on: the list of hosts or links is empty');
     end
-    edges = chunk_edges(job, numel(links), opts);
+    edges = chunk_edges(job, numel(links), opts, false);
     s = new_schedule(numel(edges) - 1, numel(links), faults);
     for h = 1:numel(links)
       try
@@ -33,7 +33,7 @@ function [out, faults] = run_split(hosts, job, opts)
       end
     end
     transport = struct('send', @(link, h, chunk) send_to_host(link, job, edges, chunk), ...
-                       'poll', @(link, chunk) poll_host(link));
+                       'poll', @(link, chunk) poll_host(link), 'pause', 0.002);
     [out, faults] = run_chunks(links, s, job, edges, opts, transport, 'host');
   unwind_protect_cleanup
     if opened_here

@@ -70,8 +70,8 @@ function test_cluster_hosts()
 
     % A host that does not find the plug-in is named: it raises, or it is
     % dropped and the job done on the other.
-    expect_error(@() rbfcluster(names([1 4]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'), ...
-                 'rbfcluster:noplugin', names{4});
+    assert_refused('rbfcluster:noplugin', names{4}, ...
+                   @() rbfcluster(names([1 4]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'));
     warned = warning('off', 'rbfcluster:noplugin');
     [f, faults] = rbfcluster(names([4 1]), 'rbfevalpoints', w, C, X, 1400.5, 2.5);
     warning(warned);
@@ -79,13 +79,13 @@ function test_cluster_hosts()
     expect_fault(faults, names{4}, 'noplugin');
     % A host no connection reaches (its name resolves nowhere) is named.
     nowhere = [run_id 'nowhere'];
-    expect_error(@() rbfcluster({nowhere}, 'rbfevalpoints', w, C, X, 1400.5, 2.5), ...
-                 'rbfcluster:connect', nowhere);
+    assert_refused('rbfcluster:connect', nowhere, ...
+                   @() rbfcluster({nowhere}, 'rbfevalpoints', w, C, X, 1400.5, 2.5));
     % A host whose packets vanish: bounded by ConnectTimeout (pconnect alone
     % would wait minutes for TCP and then say 'connect'), and Ctrl-C taken
     % while it waits.
-    expect_error(@() rbfcluster({silent}, 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'ConnectTimeout', 2), ...
-                 'rbfcluster:timeout', silent);
+    assert_refused('rbfcluster:timeout', silent, ...
+                   @() rbfcluster({silent}, 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'ConnectTimeout', 2));
     interrupt_connect(silent);
 
     % Another exp (glibc's exp without FMA) and an older build: named and
@@ -107,8 +107,8 @@ function test_cluster_hosts()
       expect_faults(faults, names([5 6]), {'otherbits', 'otherbits'}, {'other bits', 'another build'});
       expect_faults(gram_faults, names([6 5]), {'otherbits', 'otherbits'}, {'another build', 'other bits'});
       expect_faults(gradient_faults, names([5 6]), {'otherbits', 'otherbits'}, {'other bits', 'another build'});
-      expect_error(@() rbfcluster(names([1 5]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'), ...
-                   'rbfcluster:otherbits', names{5});
+      assert_refused('rbfcluster:otherbits', names{5}, ...
+                     @() rbfcluster(names([1 5]), 'rbfevalpoints', w, C, X, 1400.5, 2.5, 'OnFault', 'error'));
     else
       fprintf('a host of another exp: skipped, %s\n', ...
               ifelse_text(isempty(strtrim(cpu)), 'this CPU has no FMA (glibc already takes its exp without FMA)', ...
@@ -116,8 +116,8 @@ function test_cluster_hosts()
       expect_faults(faults, names(6), {'otherbits'}, {'another build'});
       expect_faults(gradient_faults, names(6), {'otherbits'}, {'another build'});
     end
-    expect_error(@() rbfcluster(names([1 6]), 'rbfgram', C(:, 1:30), X(:, 1:90), 2.5, 'OnFault', 'error'), ...
-                 'rbfcluster:otherbits', names{6});
+    assert_refused('rbfcluster:otherbits', names{6}, ...
+                   @() rbfcluster(names([1 6]), 'rbfgram', C(:, 1:30), X(:, 1:90), 2.5, 'OnFault', 'error'));
 
     % Lists of hosts and options it cannot take, refused naming the argument.
     bad_calls = {
@@ -135,13 +135,13 @@ function test_cluster_hosts()
     };
     for k = 1:rows(bad_calls)
       args = bad_calls{k, 1};
-      expect_error(@() rbfcluster(args{1}, 'rbfevalpoints', w, C, X, 1400.5, 2.5, args{2:end}), ...
-                   bad_calls{k, 2:3});
+      assert_refused(bad_calls{k, 2:3}, ...
+                     @() rbfcluster(args{1}, 'rbfevalpoints', w, C, X, 1400.5, 2.5, args{2:end}));
     end
 
     % A call the plug-in refuses is refused here, with its own identifier.
-    expect_error(@() rbfcluster(names(1:3), 'rbfevalpoints', w, C, X(1:7, :), 1400.5, 2.5), ...
-                 'rbfevalpoints:dimensionMismatch', 'X');
+    assert_refused('rbfevalpoints:dimensionMismatch', 'X', ...
+                   @() rbfcluster(names(1:3), 'rbfevalpoints', w, C, X(1:7, :), 1400.5, 2.5));
 
     % A session killed and a link dropped while the job runs: named, and the
     % job finished on the others with the same bits. The victim's sessions
@@ -190,18 +190,6 @@ function test_cluster_hosts()
       error('machine %s is still there after the test', names{k});
     end
   end
-end
-
-function expect_error(call, identifier, named)
-  try
-    f = call();
-  catch err
-    if ~strcmp(err.identifier, identifier) || isempty(strfind(err.message, named))
-      error('expected %s naming "%s"; got %s: %s', identifier, named, err.identifier, err.message);
-    end
-    return;
-  end
-  error('expected %s naming "%s"; the call succeeded', identifier, named);
 end
 
 function firewall(script, machines, outsider_name, run_id, served)
@@ -290,8 +278,8 @@ function stop_recipe(script, machine, name, served, job)
     error('the stop block of doc/scale-out.md left the pid file of %s', name);
   end
   warned = warning('off', 'rbfcluster:lost');
-  expect_error(@() rbfcluster(links, 'rbfevalpoints', job.w, job.C, job.X, job.count, job.sigma), ...
-               'rbfcluster:lost', name);
+  assert_refused('rbfcluster:lost', name, ...
+                 @() rbfcluster(links, 'rbfevalpoints', job.w, job.C, job.X, job.count, job.sigma));
   warning(warned);
   rbfcluster('close', links);
 end

@@ -54,9 +54,14 @@ function test_cluster_local()
   };
   for k = 1:rows(bad_calls)
     [target, plugin, options] = deal(bad_calls{k, 1}{1}, bad_calls{k, 1}{2}, bad_calls{k, 1}(3:end));
-    expect_error(@() rbfcluster(target, plugin, w, C, X, 650.5, 1.7, options{:}), bad_calls{k, 2:3});
+    assert_refused(bad_calls{k, 2:3}, @() rbfcluster(target, plugin, w, C, X, 650.5, 1.7, options{:}));
   end
-  expect_error(@() rbfcluster(2, 'rbfinfo', 1), 'rbfcluster:invalidPlugin', 'rbfinfo.decl');
+  assert_refused('rbfcluster:invalidPlugin', 'rbfinfo.decl', @() rbfcluster(2, 'rbfinfo', 1));
+  % A complex X passes the plug-in's check on no columns (an empty complex
+  % array is real in Octave): the plug-in itself refuses it, before any
+  % worker has its columns.
+  assert_refused('rbfevalpoints:invalidType', 'complex', ...
+                 @() rbfcluster(3, 'rbfevalpoints', w, C, complex(X, 0), 650.5, 1.7));
   if ~isempty(setdiff(workers_of(getpid()), kept))
     error('a refused count started workers');
   end
@@ -156,18 +161,6 @@ function split_together()
     error('inputs split together with 3 and 4 columns: expected rbfcluster:invalidArguments naming A and B (status %d): %s', ...
           status, output);
   end
-end
-
-function expect_error(call, identifier, named)
-  try
-    f = call();
-  catch err
-    if ~strcmp(err.identifier, identifier) || isempty(strfind(err.message, named))
-      error('expected %s naming "%s"; got %s: %s', identifier, named, err.identifier, err.message);
-    end
-    return;
-  end
-  error('expected %s naming "%s"; the call succeeded', identifier, named);
 end
 
 function pids = workers_of(parent)
