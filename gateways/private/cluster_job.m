@@ -13,6 +13,14 @@ function job = cluster_job(plugin, args, asked)
           plugin, decl.outputs, asked);
   end
   args = args(1:arity);
+  % A split input of more dimensions is the matrix of its columns by its
+  % other extents, as every plug-in reads it: chunks cut those columns.
+  for at = decl.split
+    a = args{at};
+    if ndims(a) > 2 && (isnumeric(a) || islogical(a) || ischar(a))
+      args{at} = reshape(a, size(a, 1), numel(a) / max(size(a, 1), 1));
+    end
+  end
   results = min(max(asked, 1), decl.outputs);
   % The plug-in's own checks, on no columns of the split inputs: a refused
   % call never leaves here, and the empty results give the rows the chunks

@@ -115,21 +115,29 @@ end
 function every_declared_split()
   % Every declared plug-in whose split pays here, over 2 workers, gives one
   % call's bits in each of its results: its valid call with the split
-  % inputs' columns repeated, so that the chunks cut them.
+  % inputs' columns repeated, so that the chunks cut them; and the same
+  % inputs as arrays of three dimensions (d x 8 x 5c), whose columns the
+  % plug-ins take as those of the matrix.
   for decl = plugin_declarations()
     if isempty(decl.split) || ~isequal(decl.split_local_pays, true)
       continue;
     end
-    args = decl.example;
-    for k = find(ismember({decl.inputs.name}, decl.split))
-      args{k} = repmat(args{k}, 1, 40) .* (1 + (0:40 * columns(args{k}) - 1) / 97);
-    end
-    outputs = numel(decl.outputs);
-    wanted = every_result(decl.name, args, outputs);
-    got = cell(1, outputs);
-    [got{:}] = rbfcluster(2, decl.name, args{:}, 'Chunks', 5);
-    for r = 1:outputs
-      assert_same_bits_each(got{r}, wanted{r}, sprintf('%s over 2 workers, result %d', decl.name, r));
+    for shape = {'a matrix', 'an array'}
+      args = decl.example;
+      for k = find(ismember({decl.inputs.name}, decl.split))
+        args{k} = repmat(args{k}, 1, 40) .* (1 + (0:40 * columns(args{k}) - 1) / 97);
+        if strcmp(shape{1}, 'an array')
+          args{k} = reshape(args{k}, rows(args{k}), 8, []);
+        end
+      end
+      outputs = numel(decl.outputs);
+      wanted = every_result(decl.name, args, outputs);
+      got = cell(1, outputs);
+      [got{:}] = rbfcluster(2, decl.name, args{:}, 'Chunks', 5);
+      for r = 1:outputs
+        assert_same_bits_each(got{r}, wanted{r}, sprintf('%s over 2 workers, split inputs as %s, result %d', ...
+                                                         decl.name, shape{1}, r));
+      end
     end
   end
   rbfcluster('stop');
