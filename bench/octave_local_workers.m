@@ -46,12 +46,64 @@ for p = 1:rows(split)
       end
     end
   end
+  one_call.(plugin) = best(1);
   printf('| 1 (one call) | | %.3f | 1.00 |\n', best(1));
   for k = 1:numel(workers)
     printf('| %d | %.3f | %.3f | %.2f |\n', workers(k), first(k), best(k + 1), best(1) / best(k + 1));
   end
   printf('\n');
 end
+% What any split over 12 processes can reach here and now: 12 processes of
+% this Octave, started by the bench, each with its twelfth of the points,
+% compute at the same moment (each waits on one file a round), and the
+% slowest one's time, best of 3 rounds, is the least a 12-way split takes
+% with nothing to send, schedule or join.
+shell_word = @(t) ["'" strrep(t, "'", "'\\''") "'"];
+share = tempname();
+mkdir(share);
+save('-binary', fullfile(share, 'work.bin'), 'w', 'C', 'X', 'n', 's');
+script = fullfile(share, 'share.m');
+fid = fopen(script, 'w');
+fprintf(fid, '%s\n', ...
+  'here = getenv(''SHARE_DIR''); k = str2double(getenv(''SHARE_K''));', ...
+  'load(fullfile(here, ''work.bin'')); e = round(linspace(0, columns(X), 13)); P = X(:, e(k) + 1:e(k + 1));', ...
+  'f = rbfevalpoints(w, C, P(:, 1:10), n, s); fclose(fopen(fullfile(here, sprintf(''ready%d'', k)), ''w''));', ...
+  'for r = 1:3', ...
+  '  while ~exist(fullfile(here, sprintf(''go%d'', r)), ''file''), pause(0.0005); end', ...
+  '  t = tic; f = rbfevalpoints(w, C, P, n, s); t = toc(t);', ...
+  '  fid = fopen(fullfile(here, sprintf(''t%d_%d.tmp'', k, r)), ''w''); fprintf(fid, ''%.9g'', t); fclose(fid);', ...
+  '  rename(fullfile(here, sprintf(''t%d_%d.tmp'', k, r)), fullfile(here, sprintf(''t%d_%d'', k, r)));', ...
+  'end');
+fclose(fid);
+octave = fullfile(OCTAVE_HOME(), 'bin', 'octave-cli');
+if ~exist(octave, 'file')
+  octave = 'octave-cli';
+end
+plugins = fileparts(which('rbfevalpoints'));
+for k = 1:12
+  system(sprintf('SHARE_DIR=%s SHARE_K=%d %s --norc --no-history --quiet --path %s %s </dev/null >/dev/null 2>&1 &', ...
+                 shell_word(share), k, shell_word(octave), shell_word(plugins), shell_word(script)));
+end
+wait_for = @(pattern, count) numel(glob(fullfile(share, pattern))) >= count;
+started = tic;
+while ~wait_for('ready*', 12) && toc(started) < 120
+  pause(0.01);
+end
+slowest = Inf;
+for r = 1:3
+  fclose(fopen(fullfile(share, sprintf('go%d', r)), 'w'));
+  while ~wait_for(sprintf('t*_%d', r), 12) && toc(started) < 300
+    pause(0.01);
+  end
+  times = cellfun(@(f) str2double(fileread(f)), glob(fullfile(share, sprintf('t*_%d', r))));
+  slowest = min(slowest, max(times));
+end
+confirm_recursive_rmdir(false);
+rmdir(share, 's');
+printf(['12 processes started by hand, each a twelfth of rbfevalpoints'' points, at once: the slowest ' ...
+        '%.3f s (best of 3), %.2f times one call''s speed: the most a 12-way split reaches here now\n\n'], ...
+       slowest, one_call.rbfevalpoints / slowest);
+
 % The fixed cost of a call over 12 kept workers: a call of 48 points,
 % whose work is nothing beside it, the median of 40, with the default
 % chunks (2 a worker) and with one chunk a worker.
