@@ -14,7 +14,9 @@ function test_interrupt()
   % rbfgram also in the forms its gateway takes other paths for: a kernel
   % vector of 10^8 points (one column, stopped within it) and both forms of
   % a matrix of about 1 GB, made uninitialised, or smaller ones where the
-  % machine has less memory available (interrupted_session's gram_sizes).
+  % machine has less memory available (interrupted_session's gram_sizes);
+  % and rbfeval over 4 * 10^7 centers whose kernel values are all subnormal,
+  % where glibc's exp takes its slow path.
   %
   % Without the checks the calls run on to their end, and their output is
   % assigned. Other work on the machine can delay a signal's handling now
