@@ -89,6 +89,9 @@ started = tic;
 while ~wait_for('ready*', 12) && toc(started) < 120
   pause(0.01);
 end
+if ~wait_for('ready*', 12)
+  error('octave_local_workers: only %d of the 12 processes started within 120 s', numel(glob(fullfile(share, 'ready*'))));
+end
 slowest = Inf;
 for r = 1:3
   fclose(fopen(fullfile(share, sprintf('go%d', r)), 'w'));
@@ -96,6 +99,9 @@ for r = 1:3
     pause(0.01);
   end
   times = cellfun(@(f) str2double(fileread(f)), glob(fullfile(share, sprintf('t*_%d', r))));
+  if numel(times) ~= 12 || any(isnan(times))
+    error('octave_local_workers: round %d had %d of the 12 processes'' times', r, numel(times));
+  end
   slowest = min(slowest, max(times));
 end
 confirm_recursive_rmdir(false);
