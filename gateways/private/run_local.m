@@ -93,8 +93,12 @@ function [worker, reply, message] = poll_worker(worker, chunk, folder)
   message = '';
   worker.pending = [worker.pending, fread(worker.output, Inf, 'char=>char')'];
   fclear(worker.output);   % past the pipe's momentary end
-  ends = find(worker.pending == "\n");
-  for at = ends
+  % A line at a time, each found in what is left of the buffer.
+  while true
+    at = find(worker.pending == "\n", 1);
+    if isempty(at)
+      break;
+    end
     line = worker.pending(1:at - 1);
     worker.pending = worker.pending(at + 1:end);
     answer = [];
