@@ -378,7 +378,7 @@ function [ok, output] = build_matlab(name, sources, setting)
 end
 
 function flags = gnu_flags(settings)
-  flags = [settings.mex_gnu ' ' settings.exact_gnu];
+  flags = [settings.mex_gnu ' ' settings.exact_gnu ' ' settings.layout_gnu];
 end
 
 function digest = sources_digest(stage, files, in_octave)

@@ -36,7 +36,7 @@ if exp not in ("platform", "correctly_rounded"):
 if sys.platform == "win32":
     flags = setting("exact-msvc") + ["/std:c++17", "/EHsc"]
 else:
-    flags = setting("mex-gnu") + setting("exact-gnu")
+    flags = setting("mex-gnu") + setting("exact-gnu") + setting("layout-gnu")
 for flag in os.environ.get("CFLAGS", "").split() + os.environ.get("CXXFLAGS", "").split():
     if re.match(r"-ffast-math|-Ofast|-fassociative-math|-freciprocal-math|-funsafe-math-optimizations", flag):
         raise SystemExit(f"These sources promise exact IEEE results; remove '{flag}' from the flags.")

@@ -7,6 +7,7 @@
 #   RBF_OCTAVE_HELPERS                          Octave's helpers (.m files)
 #   RBF_EXACT_FLAGS_GNU, RBF_EXACT_FLAGS_MSVC   on every compile
 #   RBF_MEX_FLAGS_GNU, RBF_MEX_FLAGS_MSVC       what a mex build adds
+#   RBF_LAYOUT_FLAGS_GNU                        where code lies, on every compile
 #   RBF_EXPORTS_FILE_<SYSTEM>, RBF_EXPORTS_FLAG_<SYSTEM>
 #                                               for MACOS, WINDOWS and OTHER
 # The export files' paths start with PATH_PREFIX (the source folder and a
@@ -39,7 +40,7 @@ function(rbf_read_build_settings settings_file path_prefix)
       list(GET words 1 flag)
       set(RBF_EXPORTS_FILE_${system} "${path_prefix}${list_file}" PARENT_SCOPE)
       set(RBF_EXPORTS_FLAG_${system} "${flag}${path_prefix}${list_file}" PARENT_SCOPE)
-    elseif(key MATCHES "^(exact|mex)-(gnu|msvc)$")
+    elseif(key MATCHES "^(exact|mex|layout)-(gnu|msvc)$")
       string(REGEX REPLACE "^([A-Z]+)-([A-Z]+)$" "RBF_\\1_FLAGS_\\2" variable "${upper}")
       set(${variable} ${words} PARENT_SCOPE)
     else()
