@@ -33,6 +33,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,6 +65,12 @@ constexpr int kInputs = declared::kInputCount;
 constexpr std::size_t kLimit = std::size_t{1} << 31;
 constexpr std::size_t kMaterialized = std::size_t{1} << 17;
 constexpr std::size_t kMaxResultDoubles = static_cast<std::size_t>(PTRDIFF_MAX) / sizeof(double);
+// A valid call's kernel work is at most the product of its two largest
+// reads or its terms (the norm's n by d*n, or n by n where d = 0; a kernel
+// matrix's d*m by d*n). Above this bound a call would take seconds under
+// the fuzzer's instrumentation (a norm of 2^16 centers with d = 0 took 4
+// minutes, past the smoke run's timeout), and is not run.
+constexpr double kMaxWork = 33554432.0;  // 2^25
 constexpr int kMaxArguments = 7;
 
 const char* const kClasses[] = {"single", "int8",  "uint8",   "int16", "uint16", "int32",
@@ -500,6 +507,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         const auto [from, to] = kSameRole[alias - 1];
         reads[from] = std::max(reads[from], reads[to]);
       }
+      // The terms count too: with no coordinates (d = 0) the norm reads no
+      // centers, but still forms terms x terms kernel values.
+      std::vector<double> largest(reads.begin(), reads.end());
+      largest.push_back(expected.terms > 0 ? expected.terms : 0);
+      std::sort(largest.begin(), largest.end(), std::greater<double>());
+      if (largest[0] * largest[1] > kMaxWork) return 0;
       if (!give_hollow_arrays_their_reads(args, reads, in)) return 0;
       share();  // with the values given to the hollow array
     }
